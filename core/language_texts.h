@@ -1,0 +1,7 @@
+// User-interface texts looked up by section and key in the language file.
+#pragma once
+#include <string>
+#include <string_view>
+
+// The text of key `key` in section `section`; empty when not found.
+std::wstring GetLanguageText(std::wstring_view section, std::wstring_view key);

@@ -1,0 +1,22 @@
+#include "monitor_link.h"
+
+#include "../classlib/app_name.h"
+#include "language_texts.h"
+#include "shared_names.h"
+
+HWND FindMonitorWindow() { return ::FindWindowW(nullptr, MONITOR_WINDOW_NAME); }
+
+void ExitForMissingMonitor(HWND owner)
+{
+    const std::wstring text = GetLanguageText(L"MAIN", L"WARNING");
+    const std::wstring caption = classlib::ApplicationName();
+    ::MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK);
+    ::ExitProcess(0);
+}
+
+void PostReloadToMonitor()
+{
+    HWND monitor = FindMonitorWindow();
+    if (monitor && !::FindWindowW(nullptr, PROGRESSBAR_WINDOW_NAME))
+        ::PostMessageW(monitor, WM_MON_RELOADSETTING, 0, 0);
+}

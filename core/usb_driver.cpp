@@ -1,0 +1,111 @@
+#include "usb_driver.h"
+
+#include <cstring>
+#include "kb_control_codes.h"
+#include "monitor_link.h"
+#include "settings_registry.h"
+#include "shared_names.h"
+
+HANDLE CUSBDriver::m_hDevice = nullptr;
+
+namespace {
+
+BOOL Request(std::uint32_t code, const void *in, DWORD inBytes, void *out, DWORD outBytes)
+{
+    DWORD returned = 0;
+    return ::DeviceIoControl(CUSBDriver::m_hDevice, code, const_cast<void *>(in), inBytes, out, outBytes, &returned,
+                             nullptr);
+}
+
+// Reads the mode byte into `mode` and puts the keyboard into the required mode when
+// it is in another one.
+BOOL EnsureRequiredMode(std::uint8_t &mode)
+{
+    if (!CUSBDriver::GetMode(&mode)) return FALSE;
+    if (mode == KB_MODE_REQUIRED) return TRUE;
+    mode = KB_MODE_REQUIRED;
+    return Request(IOCTL_KB_SET_MODE, &mode, 1, nullptr, 0);
+}
+
+bool IsProfileNumber(std::uint8_t p) { return p >= 1 && p <= PROFILE_COUNT; }
+
+}  // namespace
+
+BOOL CUSBDriver::OpenDevice()
+{
+    CloseDevice();
+    HANDLE device = ::CreateFileW(KB_DEVICE_PATH, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+    if (device == INVALID_HANDLE_VALUE) return FALSE;
+    m_hDevice = device;
+    return TRUE;
+}
+
+void CUSBDriver::CloseDevice()
+{
+    if (m_hDevice) ::CloseHandle(m_hDevice);
+    m_hDevice = nullptr;
+}
+
+BOOL CUSBDriver::GetMode(std::uint8_t *mode) { return Request(IOCTL_KB_GET_MODE, nullptr, 0, mode, 1); }
+
+BOOL CUSBDriver::SelectProfile(std::uint8_t *profile)
+{
+    return Request(IOCTL_KB_SELECT_PROFILE, profile, 1, nullptr, 0);
+}
+
+BOOL CUSBDriver::ActivateProfile(std::uint8_t *profile)
+{
+    return Request(IOCTL_KB_ACTIVATE_PROFILE, profile, 1, nullptr, 0);
+}
+
+BOOL ReadKeyboardProfile(tagQ9_SETTINGINFO &block)
+{
+    tagQ9_SETTINGINFO copy = block;
+    if (!CUSBDriver::m_hDevice) return FALSE;
+    if (!EnsureRequiredMode(copy.kbMode)) return FALSE;
+    if (!Request(IOCTL_KB_GET_ACTIVE_PROFILE, nullptr, 0, &copy.curProfile, 1)) return FALSE;
+    if (!IsProfileNumber(copy.curProfile)) return FALSE;
+    if (!CUSBDriver::SelectProfile(&copy.curProfile)) return FALSE;
+    if (!CUSBDriver::GetMode(&copy.kbMode)) return FALSE;
+
+    tagQ9_DEVMACRO macros[MACROKEY_COUNT] = {};
+    static_assert(sizeof macros == DEVMACRO_AREA_BYTES);
+    if (!Request(IOCTL_KB_GET_MACRO_DATA, nullptr, 0, macros, sizeof macros)) return FALSE;
+    tagQ9_PROFILEINFO &profile = copy.profiles[copy.curProfile - 1];
+    for (int slot = 0; slot < MACROKEY_COUNT; ++slot) profile.keyFuncs[slot].devMacro = macros[slot];
+    if (!Request(IOCTL_KB_GET_KEY_TABLE, nullptr, 0, profile.keyTable, sizeof profile.keyTable)) return FALSE;
+
+    block = copy;
+    SaveSettingsBlock(block);
+    return TRUE;
+}
+
+BOOL WriteKeyboardProfile(HWND owner, tagQ9_SETTINGINFO &block)
+{
+    HWND monitor = FindMonitorWindow();
+    if (!monitor) ExitForMissingMonitor(owner);
+    ::PostMessageW(monitor, WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(owner), 0);
+
+    if (!CUSBDriver::m_hDevice) return FALSE;
+    if (!EnsureRequiredMode(block.kbMode)) return FALSE;
+    if (!IsProfileNumber(block.curProfile)) return FALSE;
+    std::uint8_t number = block.curProfile;
+    if (!CUSBDriver::SelectProfile(&number)) return FALSE;
+    if (!CUSBDriver::ActivateProfile(&number)) return FALSE;
+
+    const tagQ9_PROFILEINFO &profile = block.profiles[number - 1];
+    tagQ9_DEVMACRO macros[MACROKEY_COUNT];
+    for (int slot = 0; slot < MACROKEY_COUNT; ++slot) macros[slot] = profile.keyFuncs[slot].devMacro;
+    if (!Request(IOCTL_KB_SET_MACRO_DATA, macros, sizeof macros, nullptr, 0)) return FALSE;
+    return Request(IOCTL_KB_SET_KEY_TABLE, profile.keyTable, sizeof profile.keyTable, nullptr, 0);
+}
+
+BOOL ActivateKeyboardProfile(tagQ9_SETTINGINFO &block)
+{
+    if (!CUSBDriver::m_hDevice) return FALSE;
+    if (!EnsureRequiredMode(block.kbMode)) return FALSE;
+    if (!IsProfileNumber(block.curProfile)) return FALSE;
+    if (!CUSBDriver::SelectProfile(&block.curProfile)) return FALSE;
+    return CUSBDriver::ActivateProfile(&block.curProfile);
+}

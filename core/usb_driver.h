@@ -1,0 +1,31 @@
+// The settings program's link to the keyboard: the process-wide device handle and the
+// three request sequences that read, write and activate a profile.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "q9_records.h"
+
+class CUSBDriver {
+public:
+    static HANDLE m_hDevice;  // NULL while the device is closed
+
+    // Closes a held handle first; FALSE (and NULL) when the device cannot be opened.
+    static BOOL OpenDevice();
+    static void CloseDevice();
+
+    // Single requests; callers test the handle before calling.
+    static BOOL GetMode(std::uint8_t *mode);
+    static BOOL SelectProfile(std::uint8_t *profile);
+    static BOOL ActivateProfile(std::uint8_t *profile);
+};
+
+// Reads the keyboard's mode, active profile and that profile's macro areas and key table
+// into `block`, and saves it to the registry. On failure `block` is unchanged.
+BOOL ReadKeyboardProfile(tagQ9_SETTINGINFO &block);
+
+// Writes profile curProfile of `block` to the keyboard and makes it active there. Ends
+// the process after a message when the monitor is not running.
+BOOL WriteKeyboardProfile(HWND owner, tagQ9_SETTINGINFO &block);
+
+// Makes the block's current profile the keyboard's active one; sends no data.
+BOOL ActivateKeyboardProfile(tagQ9_SETTINGINFO &block);

@@ -1,0 +1,133 @@
+#include "kbsim_client.h"
+
+#include <cstring>
+
+namespace kbsim {
+
+bool Client::open()
+{
+    device_.reset(::CreateFileW(kDevicePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr));
+    return isOpen();
+}
+
+bool Client::control(DWORD code, const void *in, DWORD inBytes, void *out, DWORD outBytes, DWORD *returned)
+{
+    DWORD bytes = 0;
+    BOOL ok = ::DeviceIoControl(device_.get(), code, const_cast<void *>(in), inBytes, out, outBytes, &bytes, nullptr);
+    if (returned) *returned = bytes;
+    return ok != FALSE;
+}
+
+bool Client::reset() { return control(KBSIM_IOCTL_RESET, nullptr, 0, nullptr, 0); }
+
+bool Client::getState(KBSIM_STATE &state)
+{
+    return control(KBSIM_IOCTL_GET_STATE, nullptr, 0, &state, sizeof state);
+}
+
+bool Client::setState(const KBSIM_STATE &state)
+{
+    return control(KBSIM_IOCTL_SET_STATE, &state, sizeof state, nullptr, 0);
+}
+
+bool Client::inject(std::uint32_t event) { return control(KBSIM_IOCTL_INJECT, &event, sizeof event, nullptr, 0); }
+
+bool Client::failRequest(std::uint32_t code, std::uint32_t nth)
+{
+    KBSIM_FAILURE failure{code, nth};
+    return control(KBSIM_IOCTL_FAIL, &failure, sizeof failure, nullptr, 0);
+}
+
+bool Client::setActive(std::uint8_t profile) { return control(KBSIM_IOCTL_SET_ACTIVE, &profile, 1, nullptr, 0); }
+
+bool Client::readLog(std::vector<LoggedRequest> &requests)
+{
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> chunk(64 * 1024);
+    std::uint32_t total = 0;
+    do {
+        std::uint32_t offset = static_cast<std::uint32_t>(bytes.size());
+        DWORD returned = 0;
+        if (!control(KBSIM_IOCTL_GET_LOG, &offset, sizeof offset, chunk.data(), static_cast<DWORD>(chunk.size()), &returned))
+            return false;
+        if (returned < sizeof total) return false;
+        std::memcpy(&total, chunk.data(), sizeof total);
+        bytes.insert(bytes.end(), chunk.begin() + sizeof total, chunk.begin() + returned);
+        if (returned == sizeof total) break;
+    } while (bytes.size() < total);
+
+    requests.clear();
+    std::size_t at = 0;
+    while (at + sizeof(KBSIM_LOG_RECORD) <= bytes.size()) {
+        KBSIM_LOG_RECORD record;
+        std::memcpy(&record, bytes.data() + at, sizeof record);
+        at += sizeof record;
+        if (at + record.inputBytes > bytes.size()) return false;
+        LoggedRequest request;
+        request.code = record.code;
+        request.failed = record.failed != 0;
+        request.input.assign(bytes.begin() + at, bytes.begin() + at + record.inputBytes);
+        at += record.inputBytes;
+        requests.push_back(std::move(request));
+    }
+    return true;
+}
+
+namespace {
+
+classlib::UniqueServiceHandle openManager()
+{
+    return classlib::UniqueServiceHandle(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+}
+
+classlib::UniqueServiceHandle openService(DWORD access)
+{
+    auto manager = openManager();
+    if (!manager) return {};
+    return classlib::UniqueServiceHandle(::OpenServiceW(manager.get(), kServiceName, access));
+}
+
+}  // namespace
+
+bool installService(const std::wstring &sysPath)
+{
+    auto manager = openManager();
+    if (!manager) return false;
+    classlib::UniqueServiceHandle service(::CreateServiceW(
+        manager.get(), kServiceName, L"Simulated keyboard", SERVICE_ALL_ACCESS, SERVICE_KERNEL_DRIVER,
+        SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL, sysPath.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
+    return static_cast<bool>(service) || ::GetLastError() == ERROR_SERVICE_EXISTS;
+}
+
+bool uninstallService()
+{
+    auto service = openService(SERVICE_ALL_ACCESS);
+    if (!service) return false;
+    SERVICE_STATUS status{};
+    ::ControlService(service.get(), SERVICE_CONTROL_STOP, &status);
+    return ::DeleteService(service.get()) != FALSE;
+}
+
+bool startService()
+{
+    auto service = openService(SERVICE_START);
+    if (!service) return false;
+    return ::StartServiceW(service.get(), 0, nullptr) != FALSE || ::GetLastError() == ERROR_SERVICE_ALREADY_RUNNING;
+}
+
+bool stopService()
+{
+    auto service = openService(SERVICE_STOP | SERVICE_QUERY_STATUS);
+    if (!service) return false;
+    SERVICE_STATUS status{};
+    if (!::ControlService(service.get(), SERVICE_CONTROL_STOP, &status))
+        return ::GetLastError() == ERROR_SERVICE_NOT_ACTIVE;
+    for (int i = 0; i < 100 && status.dwCurrentState != SERVICE_STOPPED; ++i) {
+        ::Sleep(20);
+        if (!::QueryServiceStatus(service.get(), &status)) break;
+    }
+    return status.dwCurrentState == SERVICE_STOPPED;
+}
+
+}  // namespace kbsim

@@ -1,0 +1,48 @@
+// User-mode access to the simulated keyboard's private requests and its service.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "kbsim_protocol.h"
+#include "../classlib/unique_handle.h"
+
+namespace kbsim {
+
+constexpr const wchar_t *kServiceName = L"tvq9kb";
+constexpr const wchar_t *kDevicePath = L"\\\\.\\tvq9kb";
+
+struct LoggedRequest {
+    std::uint32_t code = 0;
+    bool failed = false;
+    std::vector<std::uint8_t> input;
+};
+
+// One open handle on the simulated keyboard. Every call reports success as bool and
+// leaves GetLastError() from the failing system call.
+class Client {
+public:
+    bool open();
+    bool isOpen() const { return static_cast<bool>(device_); }
+
+    bool reset();
+    bool getState(KBSIM_STATE &state);
+    bool setState(const KBSIM_STATE &state);
+    bool inject(std::uint32_t event);
+    bool failRequest(std::uint32_t code, std::uint32_t nth = 1);
+    bool setActive(std::uint8_t profile);
+    bool readLog(std::vector<LoggedRequest> &requests);
+
+private:
+    bool control(DWORD code, const void *in, DWORD inBytes, void *out, DWORD outBytes, DWORD *returned = nullptr);
+    classlib::UniqueHandle device_;
+};
+
+// The driver service in the current Wine prefix (or Windows). `sysPath` is the
+// absolute path of kbsim.sys as the service should load it.
+bool installService(const std::wstring &sysPath);
+bool uninstallService();
+bool startService();
+bool stopService();
+
+}  // namespace kbsim

@@ -1,0 +1,53 @@
+/* Wire format of the simulated keyboard's private requests (tests and the demo only).
+   Shared by the driver (C) and its user-mode client (C++). */
+#ifndef KBSIM_PROTOCOL_H
+#define KBSIM_PROTOCOL_H
+
+#define KBSIM_PROFILE_COUNT   3
+#define KBSIM_KEYTABLE_BYTES  640
+#define KBSIM_MACRODATA_BYTES 480
+
+/* CTL_CODE(FILE_DEVICE_UNKNOWN, fn, METHOD_BUFFERED, FILE_ANY_ACCESS) */
+#define KBSIM_CODE(fn) ((0x22u << 16) | ((fn) << 2))
+
+#define KBSIM_IOCTL_RESET       KBSIM_CODE(0xA00) /* no buffers: back to the start state, log and failures cleared */
+#define KBSIM_IOCTL_GET_STATE   KBSIM_CODE(0xA01) /* out: KBSIM_STATE */
+#define KBSIM_IOCTL_SET_STATE   KBSIM_CODE(0xA02) /* in: KBSIM_STATE */
+#define KBSIM_IOCTL_INJECT      KBSIM_CODE(0xA03) /* in: 32-bit event value */
+#define KBSIM_IOCTL_FAIL        KBSIM_CODE(0xA04) /* in: KBSIM_FAILURE */
+#define KBSIM_IOCTL_GET_LOG     KBSIM_CODE(0xA05) /* in: 32-bit byte offset; out: 32-bit total, then log bytes */
+#define KBSIM_IOCTL_SET_ACTIVE  KBSIM_CODE(0xA06) /* in: 1 byte, profile 1..3 */
+
+#pragma pack(push, 1)
+typedef struct KBSIM_PROFILE {
+    unsigned char keyTable[KBSIM_KEYTABLE_BYTES];
+    unsigned char macroData[KBSIM_MACRODATA_BYTES];
+} KBSIM_PROFILE;
+
+typedef struct KBSIM_STATE {
+    unsigned char mode;
+    unsigned char selected;
+    unsigned char active;
+    unsigned char registered;
+    unsigned int  event;      /* pending event value, reported once by GET_EVENT */
+    KBSIM_PROFILE profiles[KBSIM_PROFILE_COUNT];
+} KBSIM_STATE;
+
+/* Fail the nth request (1 = the next one) whose code is `code`; code 0 counts every
+   request of the keyboard's own interface. */
+typedef struct KBSIM_FAILURE {
+    unsigned int code;
+    unsigned int nth;
+} KBSIM_FAILURE;
+
+/* One log record, followed by inputBytes bytes of the request's input. */
+typedef struct KBSIM_LOG_RECORD {
+    unsigned int code;
+    unsigned int failed;      /* 1 when the request was answered with an error */
+    unsigned int inputBytes;
+} KBSIM_LOG_RECORD;
+#pragma pack(pop)
+
+#define KBSIM_LOG_CAPACITY (1024u * 1024u)
+
+#endif

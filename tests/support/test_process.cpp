@@ -1,0 +1,109 @@
+#include "test_process.h"
+
+#include <vector>
+#include "app_name.h"
+
+namespace testsupport {
+
+std::wstring TestsFolder() { return classlib::ExecutableFolder(); }
+std::wstring DistFolder() { return TestsFolder() + L"..\\dist\\"; }
+
+ChildProcess::ChildProcess(const std::wstring &program, const std::wstring &arguments)
+{
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (!arguments.empty()) commandLine += L" " + arguments;
+    std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
+    buffer.push_back(0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (::CreateProcessW(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                         &info)) {
+        ::CloseHandle(info.hThread);
+        process_.reset(info.hProcess);
+        id_ = info.dwProcessId;
+    }
+}
+
+std::optional<DWORD> ChildProcess::wait(std::chrono::milliseconds timeout)
+{
+    if (!process_) return std::nullopt;
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        DWORD code = STILL_ACTIVE;
+        if (::WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0 && ::GetExitCodeProcess(process_.get(), &code))
+            return code;
+        if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+        // Keep this thread's windows answering while the child runs.
+        HANDLE process = process_.get();
+        ::MsgWaitForMultipleObjects(1, &process, FALSE, 10, QS_ALLINPUT);
+        PumpMessages(std::chrono::milliseconds(0));
+    }
+}
+
+void ChildProcess::terminate()
+{
+    if (process_ && ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
+        ::TerminateProcess(process_.get(), 1);
+        ::WaitForSingleObject(process_.get(), 5000);
+    }
+}
+
+ChildProcess::~ChildProcess() { terminate(); }
+
+HWND WaitForWindow(const wchar_t *title, const wchar_t *windowClass, std::chrono::milliseconds timeout)
+{
+    HWND found = nullptr;
+    PumpUntil([&] { return (found = ::FindWindowW(windowClass, title)) != nullptr; }, timeout);
+    return found;
+}
+
+namespace {
+struct ProcessWindowSearch {
+    DWORD pid;
+    const wchar_t *windowClass;
+    HWND found;
+};
+
+BOOL CALLBACK MatchProcessWindow(HWND window, LPARAM context)
+{
+    auto *search = reinterpret_cast<ProcessWindowSearch *>(context);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(window, &pid);
+    if (pid != search->pid || !::IsWindowVisible(window)) return TRUE;
+    if (search->windowClass) {
+        wchar_t name[256] = {};
+        ::GetClassNameW(window, name, 256);
+        if (std::wstring(name) != search->windowClass) return TRUE;
+    }
+    search->found = window;
+    return FALSE;
+}
+}  // namespace
+
+HWND WaitForProcessWindow(DWORD pid, const wchar_t *windowClass, std::chrono::milliseconds timeout)
+{
+    ProcessWindowSearch search{pid, windowClass, nullptr};
+    PumpUntil(
+        [&] {
+            ::EnumWindows(MatchProcessWindow, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeout);
+    return search.found;
+}
+
+void PumpMessages(std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    do {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        if (duration.count() > 0) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+}  // namespace testsupport

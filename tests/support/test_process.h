@@ -1,0 +1,49 @@
+// Child processes and windows of other processes, for tests where programs meet.
+#pragma once
+#include <windows.h>
+#include <chrono>
+#include <optional>
+#include <string>
+#include "unique_handle.h"
+
+namespace testsupport {
+
+// The folder of the shipped programs (dist) and of the test programs.
+std::wstring DistFolder();
+std::wstring TestsFolder();
+
+class ChildProcess {
+public:
+    // Starts `program` (a full path) with `arguments`; check running() afterwards.
+    ChildProcess(const std::wstring &program, const std::wstring &arguments = L"");
+    bool started() const { return static_cast<bool>(process_); }
+    DWORD id() const { return id_; }
+    // The exit code, or nothing when it has not ended within `timeout`.
+    std::optional<DWORD> wait(std::chrono::milliseconds timeout);
+    void terminate();
+    ~ChildProcess();
+
+private:
+    classlib::UniqueHandle process_;
+    DWORD id_ = 0;
+};
+
+// A top-level window with this title (and class, when given), within `timeout`.
+HWND WaitForWindow(const wchar_t *title, const wchar_t *windowClass, std::chrono::milliseconds timeout);
+// A visible top-level window of process `pid` with this class, within `timeout`.
+HWND WaitForProcessWindow(DWORD pid, const wchar_t *windowClass, std::chrono::milliseconds timeout);
+// Runs this thread's message queue for `duration`.
+void PumpMessages(std::chrono::milliseconds duration);
+// Waits, pumping messages, until `done()` holds or `timeout` passes; returns done().
+template <typename Predicate>
+bool PumpUntil(Predicate done, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        PumpMessages(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+}  // namespace testsupport
