@@ -1,6 +1,6 @@
 #include "monitor_link.h"
 
-#include "../classlib/app_name.h"
+#include "app_name.h"
 #include "language_texts.h"
 #include "shared_names.h"
 

@@ -1,7 +1,7 @@
 #include "settings_registry.h"
 
 #include <windows.h>
-#include "../classlib/unique_handle.h"
+#include "unique_handle.h"
 
 namespace {
 constexpr REGSAM kSettingsAccess = KEY_READ | KEY_WRITE;

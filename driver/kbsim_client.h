@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "kbsim_protocol.h"
-#include "../classlib/unique_handle.h"
+#include "unique_handle.h"
 
 namespace kbsim {
 
