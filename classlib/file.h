@@ -1,0 +1,35 @@
+// A file opened by path, read in raw bytes; closed when the object goes.
+#pragma once
+#include <windows.h>
+#include "unique_handle.h"
+
+// Raised by CFile when reading an open file fails; carries the system's error code.
+class CFileException {
+public:
+    explicit CFileException(DWORD osError) : m_lOsError(osError) {}
+    DWORD m_lOsError;
+};
+
+class CFile {
+public:
+    enum OpenFlags : UINT {
+        modeRead = 0x0000,
+        shareExclusive = 0x0010,
+    };
+
+    CFile() = default;
+    ~CFile() = default;
+    CFile(const CFile &) = delete;
+    CFile &operator=(const CFile &) = delete;
+
+    // Opens an existing file; FALSE when it cannot be opened (missing, held by another
+    // program, no rights) or the flags ask for something this class does not offer.
+    BOOL Open(const wchar_t *path, UINT openFlags);
+    // Reads up to `count` bytes; returns how many were read, 0 at the end of the file.
+    // Throws CFileException when the read fails.
+    UINT Read(void *buffer, UINT count);
+    void Close() { file_.reset(); }
+
+private:
+    classlib::UniqueHandle file_;
+};
