@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "xml_find.h"
 #include "xml_tag_stack.h"
 
 CXmlDocument::CXmlDocument()
@@ -157,7 +158,12 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
         }
     };
 
+    const char16_t *const textStart = token.text.data();
+    const char16_t *const textEnd = textStart + token.text.size();
     for (;;) {
+        // Text and white space are passed over here, so they need no scan of their own.
+        if (textStart + token.pos < textEnd && textStart[token.pos] != u'<')
+            token.pos = static_cast<int32_t>(Find(textStart + token.pos, textEnd, u'<') - textStart);
         CXmlTagEntry &entry = stack.Above();
         switch (token.ScanNode(entry)) {
         case XMLNODE_ELEMENT: {

@@ -2,6 +2,8 @@
 
 #include "xml_document.h"
 
+#include "xml_find.h"
+
 namespace {
 
 bool IsNameStart(char16_t c) { return (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || c > 0x60; }
@@ -39,9 +41,8 @@ public:
         : t(text.data()), n(static_cast<int32_t>(text.size())) {}
 
     // One '<'-introduced piece at lt. Inside a DOCTYPE, "<![" and "<!D" are problems.
-    Markup Scan(int32_t lt, bool insideDoctype) const
+    Markup &Scan(Markup &m, int32_t lt, bool insideDoctype) const
     {
-        Markup m;
         int32_t i = lt + 1;
         if (i >= n) return Unterminated(m);
         char16_t c = t[i];
@@ -95,7 +96,7 @@ public:
     }
 
 private:
-    Markup Unterminated(Markup m) const
+    Markup &Unterminated(Markup &m) const
     {
         m.how = MarkupEnd::Unterminated;
         m.end = n;
@@ -109,20 +110,20 @@ private:
     }
 
     // Up to a '>' preceded by the (optional) two characters before it.
-    Markup UpTo(Markup m, int32_t i, char16_t before1, char16_t before2) const
+    Markup &UpTo(Markup &m, int32_t i, char16_t before1, char16_t before2) const
     {
-        for (; i < n; ++i) {
-            if (t[i] != u'>') continue;
-            if (before2 && (t[i - 1] != before2 || t[i - 2] != before1)) continue;
-            if (!before2 && before1 && t[i - 1] != before1) continue;
-            m.end = i + 1;
+        const char16_t *const end = t + n;
+        for (const char16_t *p = Find(t + i, end, u'>'); p != end; p = Find(p + 1, end, u'>')) {
+            if (before2 && (p[-1] != before2 || p[-2] != before1)) continue;
+            if (!before2 && before1 && p[-1] != before1) continue;
+            m.end = static_cast<int32_t>(p - t) + 1;
             return m;
         }
         return Unterminated(m);
     }
 
     // A declaration inside or outside a DOCTYPE: quotes of either kind hide '>'.
-    Markup Declaration(Markup m, int32_t i) const
+    Markup &Declaration(Markup &m, int32_t i) const
     {
         char16_t quote = 0;
         for (; i < n; ++i) {
@@ -141,7 +142,7 @@ private:
 
     // A problem: the offending character and what follows are scanned like a start
     // tag's attributes, up to '>' or before the next '<'.
-    Markup Problem(Markup m, const char16_t *noun, int32_t i) const
+    Markup &Problem(Markup &m, const char16_t *noun, int32_t i) const
     {
         m.kind = XMLNODE_ERROR;
         m.problemNoun = noun;
@@ -150,45 +151,45 @@ private:
 
     // Attributes of a start tag (or the rest of a bad tag). Quotes count only where an
     // attribute value starts, so a stray quotation mark cannot swallow the document.
-    Markup TagBody(Markup m, int32_t i, bool startTag) const
+    Markup &TagBody(Markup &m, int32_t i, bool startTag) const
     {
-        bool valueExpected = false;
-        char16_t quote = 0;
-        char16_t last = 0, beforeLast = 0;  // characters after the name, 0 = none yet
-        for (; i < n; ++i) {
-            const char16_t c = t[i];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else {
-                if (valueExpected) {
-                    if (c == u'"' || c == u'\'') {
-                        valueExpected = false;
-                        quote = c;
-                        beforeLast = last;
-                        last = c;
-                        continue;
-                    }
-                    if (!IsXmlSpace(c)) valueExpected = false;
-                }
-                if (c == u'>') {
-                    if (startTag && last == u'/' &&
-                        (beforeLast == 0 || IsXmlSpace(beforeLast) || beforeLast == u'"' ||
-                         beforeLast == u'\''))
+        const char16_t *p = t + i;
+        const char16_t *const end = t + n;
+        // A bad tag also ends before the next '<'; a start tag does not.
+        const char16_t lessThanOrNone = startTag ? u'>' : u'<';
+        for (;;) {
+            p = FindAnyOf(p, end, u'>', u'=', lessThanOrNone);
+            if (p == end) return Unterminated(m);
+            if (*p == u'>') {
+                // "/>" directly after the name, after white space or after a quoted value.
+                const int32_t at = static_cast<int32_t>(p - t);
+                if (startTag && at - 1 >= m.nameEnd && p[-1] == u'/') {
+                    const char16_t before = at - 2 >= m.nameEnd ? p[-2] : 0;
+                    if (before == 0 || IsXmlSpace(before) || before == u'"' || before == u'\'')
                         m.flags |= XMLTAG_EMPTY;
-                    m.end = i + 1;
-                    return m;
                 }
-                if (c == u'<' && !startTag) {
-                    m.end = i;
-                    m.how = MarkupEnd::BeforeLessThan;
-                    return m;
-                }
-                if (c == u'=' && !valueExpected && t[i - 1] != u'=') valueExpected = true;
+                m.end = at + 1;
+                return m;
             }
-            beforeLast = last;
-            last = c;
+            if (*p == u'<') {
+                m.end = static_cast<int32_t>(p - t);
+                m.how = MarkupEnd::BeforeLessThan;
+                return m;
+            }
+            // '=': a value may follow, quoted after optional white space; a second '='
+            // right after the first expects none.
+            if (p[-1] == u'=') {
+                ++p;
+                continue;
+            }
+            ++p;
+            while (p < end && IsXmlSpace(*p)) ++p;
+            if (p < end && (*p == u'"' || *p == u'\'')) {
+                p = Find(p + 1, end, *p);
+                if (p == end) return Unterminated(m);
+                ++p;
+            }
         }
-        return Unterminated(m);
     }
 
     const char16_t *t;
@@ -289,9 +290,7 @@ int32_t CXmlToken::ScanNode(CXmlTagEntry &entry)
             while (i < n && IsXmlSpace(t[i])) ++i;
             if (i == n || t[i] == u'<') kind = XMLNODE_WHITESPACE;
         }
-        if (kind == XMLNODE_TEXT) {
-            while (i < n && t[i] != u'<') ++i;
-        }
+        if (kind == XMLNODE_TEXT) i = static_cast<int32_t>(Find(t + i, t + n, u'<') - t);
         pos = i;
         entry.length = i - entry.start;
         return entry.kind = kind;
@@ -301,7 +300,8 @@ int32_t CXmlToken::ScanNode(CXmlTagEntry &entry)
 
 int32_t CXmlToken::ScanMarkup(CXmlTagEntry &entry)
 {
-    const Markup m = MarkupScanner(text).Scan(pos, false);
+    Markup m;
+    MarkupScanner(text).Scan(m, pos, false);
     if (m.how == MarkupEnd::DoctypeOpened) return ScanDoctype(entry, m.end);
     int32_t kind = m.kind;
     if (m.how == MarkupEnd::Unterminated) {
@@ -355,7 +355,8 @@ int32_t CXmlToken::ScanDoctype(CXmlTagEntry &entry, int32_t i)
             ++i;
             continue;
         }
-        const Markup m = scanner.Scan(i, true);
+        Markup m;
+        scanner.Scan(m, i, true);
         if (m.how == MarkupEnd::Unterminated) break;
         if (m.kind == XMLNODE_ERROR) {
             kind = XMLNODE_ERROR;
