@@ -8,7 +8,10 @@ namespace {
 
 bool IsNameStart(char16_t c) { return (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || c > 0x60; }
 
-bool EndsTagName(char16_t c) { return IsXmlSpace(c) || c == u'/' || c == u'>'; }
+// Space, tab, LF, CR, '/' and '>' as bits of one word: one compare and one test.
+constexpr uint64_t kTagNameEnds = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\r' | 1ull << '/' | 1ull << '>';
+
+bool EndsTagName(char16_t c) { return c <= u'>' && (kTagNameEnds >> c & 1); }
 
 // The fourteen characters that end a name scanned by ScanName.
 bool IsNameDelimiter(char16_t c)
@@ -262,8 +265,9 @@ bool CXmlToken::NameEquals(std::u16string_view name) const
     const char16_t *mine = text.data() + start;
     if (flags & XMLF_NOCASE) {
         if (CXmlDocument::CompareNoCase(mine, name.data(), count) != 0) return false;
-    } else if (name.compare(0, static_cast<size_t>(count), std::u16string_view(mine, count)) != 0) {
-        return false;
+    } else {
+        for (int32_t i = 0; i < count; ++i)
+            if (mine[i] != name[static_cast<size_t>(i)]) return false;
     }
     if (static_cast<size_t>(count) == name.size()) return true;
     switch (name[count]) {
