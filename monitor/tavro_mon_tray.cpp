@@ -13,6 +13,8 @@
 namespace {
 constexpr std::size_t kTipChars = 127;
 constexpr DWORD kExitDelayMs = 1000;
+// The shell's structure as the 32-bit release build sends it.
+static_assert(sizeof(void *) != 4 || sizeof(NOTIFYICONDATAW) == 956);
 }  // namespace
 
 void CTavroMon::AddTrayIcon()

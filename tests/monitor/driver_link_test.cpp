@@ -151,15 +151,20 @@ TEST_F(MonitorLinkTest, ARepostDeliversTheCurrentValueOnceMore)
 TEST_F(MonitorLinkTest, AFailedPollKeepsThePendingRepost)
 {
     ASSERT_TRUE(CUSBDriver::OpenAndRegister());
-    waitForPolls(2);
+    // Ticks by hand, so that each one is known.
     CUSBDriver::StopPolling();
     ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_EVENT));
     CUSBDriver::RequestRepost();
-    CUSBDriver::StartPolling(sink.window());
-    waitForPolls(1);
+    CUSBDriver::PollTimerProc(nullptr, WM_TIMER, 0, 0);
+    PumpMessages(0ms);
     EXPECT_TRUE(sink.events.empty()) << "the failed tick posts nothing";
-    waitForPolls(2);
-    EXPECT_EQ(sink.events, (std::vector<WPARAM>{0})) << "the next successful tick reposts";
+    CUSBDriver::PollTimerProc(nullptr, WM_TIMER, 0, 0);
+    CUSBDriver::PollTimerProc(nullptr, WM_TIMER, 0, 0);
+    PumpMessages(0ms);
+    EXPECT_EQ(sink.events, (std::vector<WPARAM>{0})) << "the next successful tick reposts, once";
+    const auto log = requestLog();
+    ASSERT_EQ(countCodes(IOCTL_KB_GET_EVENT), 3u);
+    EXPECT_TRUE(log[log.size() - 3].failed);
 }
 
 TEST_F(MonitorLinkTest, LastValueSurvivesReopening)

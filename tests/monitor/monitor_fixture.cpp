@@ -76,7 +76,7 @@ void MonitorProgramTest::startMonitor(const std::wstring &program)
     standIn.monitor = monitorWindow;
     // Its creation ends with the timer; a message answered means OnCreate is over.
     DWORD_PTR result = 0;
-    ASSERT_TRUE(::SendMessageTimeoutW(monitorWindow, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &result));
+    ASSERT_TRUE(::SendMessageTimeoutW(monitorWindow, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result));
 }
 
 void MonitorProgramTest::stopMonitor()
@@ -107,6 +107,12 @@ void MonitorProgramTest::reloadMonitor()
     ::PostMessageW(monitorWindow, WM_MON_RELOADSETTING, 0, 0);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return countRequests(IOCTL_KB_GET_ACTIVE_PROFILE) > before; }, 5s))
         << "the monitor did not reload";
+    // A reload re-delivers the current event at the next poll: let that happen before
+    // the test's own events, so each of them is delivered exactly as the test expects.
+    const std::size_t polls = countRequests(IOCTL_KB_GET_EVENT);
+    testsupport::PumpUntil([&] { return countRequests(IOCTL_KB_GET_EVENT) > polls + 1; }, 2s);
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(monitorWindow, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
 }
 
 void MonitorProgramTest::injectEvent(std::uint32_t event)
@@ -116,7 +122,7 @@ void MonitorProgramTest::injectEvent(std::uint32_t event)
         << "the monitor did not poll the event";
     // Let the posted event reach the monitor's window before the next step.
     DWORD_PTR result = 0;
-    ::SendMessageTimeoutW(monitorWindow, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &result);
+    ::SendMessageTimeoutW(monitorWindow, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
     testsupport::PumpMessages(50ms);
 }
 

@@ -94,7 +94,8 @@ TEST_F(MonitorLifecycleTest, OnlyTheLastRegisteredWindowIsKept)
     registerSettingsWindow(earlier.window());
     registerSettingsWindow(standIn.window());
     injectEvent(KBEVENT_PROFILE_FIRST);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return standIn.profileChanged == 1; }, 5s));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return standIn.profileChanged == 1; }, 5s))
+        << "earlier window told " << earlier.profileChanged << " times";
     stopMonitor();
     testsupport::PumpMessages(100ms);
     EXPECT_EQ(earlier.profileChanged, 0);

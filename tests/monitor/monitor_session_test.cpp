@@ -60,7 +60,7 @@ protected:
     {
         DWORD_PTR result = 0;
         if (c.kind == Kind::Session) {
-            ASSERT_TRUE(::SendMessageTimeoutW(monitorWindow, WM_WTSSESSION_CHANGE, c.event, 1, SMTO_BLOCK, 5000,
+            ASSERT_TRUE(::SendMessageTimeoutW(monitorWindow, WM_WTSSESSION_CHANGE, c.event, 1, SMTO_NORMAL, 5000,
                                               &result));
             return;
         }
@@ -80,7 +80,7 @@ protected:
             std::wmemcpy(device->dbcc_name, c.interfaceName, chars + 1);
         }
         ASSERT_TRUE(::SendMessageTimeoutW(monitorWindow, WM_DEVICECHANGE, c.event, reinterpret_cast<LPARAM>(buffer),
-                                          SMTO_BLOCK, 5000, &result));
+                                          SMTO_NORMAL, 5000, &result));
         EXPECT_EQ(result, 0u);
     }
 };
@@ -91,7 +91,7 @@ TEST_P(MonitorLinkStateTest, OpensAndClosesTheLink)
     startMonitor();
     if (!c.openBefore) {
         DWORD_PTR result = 0;
-        ::SendMessageTimeoutW(monitorWindow, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 1, SMTO_BLOCK, 5000, &result);
+        ::SendMessageTimeoutW(monitorWindow, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 1, SMTO_NORMAL, 5000, &result);
         ASSERT_FALSE(keyboardState().registered);
     }
     clearLog();
@@ -119,16 +119,16 @@ TEST_F(MonitorProgramTest, UnlockWithoutAKeyboardLeavesTheLinkClosed)
 {
     startMonitor();
     DWORD_PTR result = 0;
-    ::SendMessageTimeoutW(monitorWindow, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 1, SMTO_BLOCK, 5000, &result);
+    ::SendMessageTimeoutW(monitorWindow, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 1, SMTO_NORMAL, 5000, &result);
     ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_REGISTER_MONITOR));
-    ::SendMessageTimeoutW(monitorWindow, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 1, SMTO_BLOCK, 5000, &result);
+    ::SendMessageTimeoutW(monitorWindow, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 1, SMTO_NORMAL, 5000, &result);
     EXPECT_FALSE(keyboardState().registered);
     clearLog();
     testsupport::PumpMessages(150ms);
     EXPECT_EQ(countRequests(IOCTL_KB_GET_EVENT), 0u);
 
     // The next unlock tries again.
-    ::SendMessageTimeoutW(monitorWindow, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 1, SMTO_BLOCK, 5000, &result);
+    ::SendMessageTimeoutW(monitorWindow, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 1, SMTO_NORMAL, 5000, &result);
     EXPECT_TRUE(keyboardState().registered);
 }
 
