@@ -2,6 +2,8 @@
 
 #include "kb_control_codes.h"
 #include "monitor_ids.h"
+#include "shared_names.h"
+#include "window_class.h"
 
 HANDLE CUSBDriver::m_hDevice = nullptr;
 std::uint32_t CUSBDriver::m_registerInput = 0;
@@ -31,7 +33,13 @@ void PostEvent(std::uint32_t value)
     if (CUSBDriver::m_hNotifyWnd) ::PostMessageW(CUSBDriver::m_hNotifyWnd, WM_MON_DRIVEREVENT, value, 0);
 }
 
+// The one object: it owns the link's hidden window.
+CUSBDriver g_driver;
+
 }  // namespace
+
+BEGIN_MESSAGE_MAP(CUSBDriver, CWnd)
+END_MESSAGE_MAP()
 
 CUSBDriver::CUSBDriver() = default;
 
@@ -61,6 +69,8 @@ BOOL CUSBDriver::UnregisterAndClose()
 BOOL CUSBDriver::StartPolling(HWND target)
 {
     m_hNotifyWnd = target;
+    if (!g_driver.GetSafeHwnd())
+        g_driver.CreateEx(0, AfxRegisterWndClass(0), DRIVER_WINDOW_NAME, WS_POPUP, 1, 1, 1, 1, nullptr, nullptr);
     m_pollTimerId = ::SetTimer(nullptr, 0, DRIVER_POLL_PERIOD_MS, PollTimerProc);
     return TRUE;
 }
@@ -71,7 +81,10 @@ void CUSBDriver::StopPolling()
     m_pollTimerId = 0;
 }
 
-void CUSBDriver::DestroyDriverWindow() {}
+void CUSBDriver::DestroyDriverWindow()
+{
+    if (g_driver.GetSafeHwnd()) g_driver.DestroyWindow();
+}
 
 void CALLBACK CUSBDriver::PollTimerProc(HWND, UINT, UINT_PTR, DWORD)
 {

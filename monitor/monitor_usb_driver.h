@@ -4,11 +4,12 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "wnd.h"
 
-class CUSBDriver {
+class CUSBDriver : public CWnd {
 public:
     CUSBDriver();
-    ~CUSBDriver();
+    ~CUSBDriver() override;
 
     static HANDLE m_hDevice;               // NULL while closed
     static std::uint32_t m_registerInput;  // the registration's input: always zero
@@ -38,4 +39,6 @@ public:
     static BOOL SetMode(std::uint8_t *mode);
     static BOOL SelectProfile(std::uint8_t *profile);
     static BOOL ActivateProfile(std::uint8_t *profile);
+
+    DECLARE_MESSAGE_MAP()
 };
