@@ -111,6 +111,12 @@ void CWnd::Subclass()
 
 void CWnd::DetachAfterNcDestroy()
 {
+    // The end of the application's main window ends its message loop.
+    CWinApp *app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        ::PostQuitMessage(0);
+    }
     if (m_hWnd) ::RemovePropW(m_hWnd, kObjectProperty);
     m_hWnd = nullptr;
     m_pfnSuper = nullptr;

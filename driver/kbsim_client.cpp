@@ -41,6 +41,12 @@ bool Client::failRequest(std::uint32_t code, std::uint32_t nth)
 
 bool Client::setActive(std::uint8_t profile) { return control(KBSIM_IOCTL_SET_ACTIVE, &profile, 1, nullptr, 0); }
 
+bool Client::holdEvent(bool hold)
+{
+    std::uint32_t flag = hold ? 1 : 0;
+    return control(KBSIM_IOCTL_HOLD_EVENT, &flag, sizeof flag, nullptr, 0);
+}
+
 bool Client::readLog(std::vector<LoggedRequest> &requests)
 {
     std::vector<std::uint8_t> bytes;

@@ -31,6 +31,8 @@ public:
     bool inject(std::uint32_t event);
     bool failRequest(std::uint32_t code, std::uint32_t nth = 1);
     bool setActive(std::uint8_t profile);
+    // While held, the event request reports the pending value on every call.
+    bool holdEvent(bool hold);
     bool readLog(std::vector<LoggedRequest> &requests);
 
 private:

@@ -40,6 +40,7 @@ static KBSIM_FAILURE g_failure;
 static ULONG         g_failureSeen;
 static UCHAR         g_log[KBSIM_LOG_CAPACITY];
 static ULONG         g_logBytes;
+static ULONG         g_holdEvent;  /* a keyboard that repeats its last event on every poll */
 static KMUTEX        g_lock;
 static PDEVICE_OBJECT g_device;
 
@@ -55,6 +56,7 @@ static void ResetState(void)
     RtlZeroMemory(&g_failure, sizeof g_failure);
     g_failureSeen = 0;
     g_logBytes = 0;
+    g_holdEvent = 0;
 }
 
 static const REQUEST_SHAPE *FindShape(ULONG code)
@@ -122,7 +124,7 @@ static NTSTATUS KeyboardRequest(ULONG code, UCHAR *buffer, ULONG inLen, ULONG ou
     case KB_UNREGISTER_MONITOR: g_state.registered = 0; break;
     case KB_GET_EVENT:
         RtlCopyMemory(buffer, &g_state.event, 4);
-        g_state.event = 0;
+        if (!g_holdEvent) g_state.event = 0;
         break;
     case KB_GET_KEY_TABLE:      RtlCopyMemory(buffer, selected->keyTable, KBSIM_KEYTABLE_BYTES); break;
     case KB_SET_KEY_TABLE:      RtlCopyMemory(selected->keyTable, buffer, KBSIM_KEYTABLE_BYTES); break;
@@ -180,6 +182,10 @@ static NTSTATUS PrivateRequest(ULONG code, UCHAR *buffer, ULONG inLen, ULONG out
         *written = 4 + chunk;
         return STATUS_SUCCESS;
     }
+    case KBSIM_IOCTL_HOLD_EVENT:
+        if (inLen != 4) return STATUS_INVALID_PARAMETER;
+        RtlCopyMemory(&g_holdEvent, buffer, 4);
+        return STATUS_SUCCESS;
     case KBSIM_IOCTL_SET_ACTIVE:
         if (inLen != 1 || !ValidProfile(buffer[0])) return STATUS_INVALID_PARAMETER;
         g_state.active = buffer[0];

@@ -17,6 +17,8 @@
 #define KBSIM_IOCTL_FAIL        KBSIM_CODE(0xA04) /* in: KBSIM_FAILURE */
 #define KBSIM_IOCTL_GET_LOG     KBSIM_CODE(0xA05) /* in: 32-bit byte offset; out: 32-bit total, then log bytes */
 #define KBSIM_IOCTL_SET_ACTIVE  KBSIM_CODE(0xA06) /* in: 1 byte, profile 1..3 */
+#define KBSIM_IOCTL_HOLD_EVENT  KBSIM_CODE(0xA07) /* in: 32-bit flag; non-zero: GET_EVENT keeps
+                                                     reporting the pending value (until reset) */
 
 #pragma pack(push, 1)
 typedef struct KBSIM_PROFILE {

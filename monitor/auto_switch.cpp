@@ -1,0 +1,59 @@
+#include "auto_switch.h"
+
+#include <psapi.h>
+#include <cwchar>
+#include "record_text.h"
+#include "unique_handle.h"
+
+namespace {
+constexpr std::size_t kMinProgramNameChars = 4;
+}  // namespace
+
+std::wstring GetProcessModuleName(DWORD processId)
+{
+    wchar_t name[TEXT_FIELD_CHARS] = {};
+    std::wcscpy(name, UNKNOWN_MODULE_NAME);
+    classlib::UniqueHandle process(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+    if (process) {
+        HMODULE firstModule = nullptr;
+        DWORD needed = 0;
+        if (::EnumProcessModules(process.get(), &firstModule, sizeof firstModule, &needed))
+            ::GetModuleBaseNameW(process.get(), firstModule, name, TEXT_FIELD_CHARS);
+    }
+    name[TEXT_FIELD_CHARS - 1] = 0;
+    return name;
+}
+
+std::wstring ForegroundModuleName()
+{
+    HWND foreground = ::GetForegroundWindow();
+    if (!foreground) return UNKNOWN_MODULE_NAME;
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(foreground, &processId);
+    return GetProcessModuleName(processId);
+}
+
+std::wstring LowerCase(std::wstring_view text)
+{
+    std::wstring lower(text);
+    if (!lower.empty()) ::CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+    return lower;
+}
+
+void SwitchProfileForModule(tagQ9_SETTINGINFO &settings, std::wstring_view moduleName,
+                            const std::function<void()> &applyProfile)
+{
+    const std::wstring module = LowerCase(moduleName);
+    for (int p = 1; p <= PROFILE_COUNT; ++p) {
+        // A switch earlier in this loop may have changed the current profile.
+        if (!CurrentProfile(settings)) continue;
+        const tagQ9_PROFILEINFO &profile = settings.profiles[p - 1];
+        if (profile.autoSwitch == 0) continue;
+        const std::wstring program = LowerCase(FieldText(profile.programName));
+        const bool matches = program.size() >= kMinProgramNameChars && module.find(program) != std::wstring::npos;
+        if (matches && settings.curProfile != p) {
+            settings.curProfile = static_cast<std::uint8_t>(p);
+            applyProfile();
+        }
+    }
+}

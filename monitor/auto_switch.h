@@ -1,0 +1,23 @@
+// Automatic profile switching: which profile the program in the foreground asks for.
+#pragma once
+#include <windows.h>
+#include <functional>
+#include <string>
+#include <string_view>
+#include "q9_records.h"
+
+constexpr const wchar_t *UNKNOWN_MODULE_NAME = L"<unknown>";
+
+// Base name of the process's first module (its executable), or "<unknown>".
+std::wstring GetProcessModuleName(DWORD processId);
+// The same for the process that owns the foreground window; "<unknown>" when none.
+std::wstring ForegroundModuleName();
+
+std::wstring LowerCase(std::wstring_view text);
+
+// For profiles 1..3 in order whose automatic switch is on: a linked program name of
+// four or more characters found inside `moduleName` (both lower-cased) makes that
+// profile current, unless it already is, and runs `applyProfile`. Later matches switch
+// again, so the last match wins. Nothing happens while curProfile names no profile.
+void SwitchProfileForModule(tagQ9_SETTINGINFO &settings, std::wstring_view moduleName,
+                            const std::function<void()> &applyProfile);

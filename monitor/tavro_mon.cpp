@@ -1,0 +1,92 @@
+#include "tavro_mon.h"
+
+#include <shellapi.h>
+#include <wtsapi32.h>
+#include "monitor_ids.h"
+#include "monitor_usb_driver.h"
+#include "resource_ids.h"
+#include "settings_registry.h"
+#include "shared_names.h"
+#include "window_class.h"
+
+BEGIN_MESSAGE_MAP(CTavroMon, CWnd)
+    ON_WM_CREATE()
+    ON_MESSAGE(WM_MON_RELOADSETTING, OnReloadSettings)
+    ON_MESSAGE(WM_MON_DRIVEREVENT, OnDriverEvent)
+    ON_MESSAGE(WM_MON_TRAYNOTIFY, OnTrayNotify)
+    ON_COMMAND(ID_TRAY_CONFIG, OnOpenSettings)
+    ON_COMMAND(ID_TRAY_EXIT, OnExit)
+    ON_WM_DEVICECHANGE()
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_WTSSESSION_CHANGE, OnSessionChange)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CTavroMon::CTavroMon() : m_settings{} {}
+
+CTavroMon::~CTavroMon() = default;
+
+BOOL CTavroMon::CreateHiddenWindow()
+{
+    const CString windowClass = AfxRegisterWndClass(0);
+    return CreateEx(0, windowClass, MONITOR_WINDOW_NAME, WS_POPUP, 1, 1, 1, 1, nullptr, nullptr);
+}
+
+int CTavroMon::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CWnd::OnCreate(cs) == -1) return -1;
+    CUSBDriver::StartPolling(m_hWnd);
+    // Without a keyboard the link stays closed until an arrival or a session change.
+    CUSBDriver::OpenAndRegister();
+    LoadSettings();
+    if (CUSBDriver::IsOpen()) CUSBDriver::GetActiveProfile(&m_settings.curProfile);
+    ::WTSRegisterSessionNotification(m_hWnd, NOTIFY_FOR_THIS_SESSION);
+    AddTrayIcon();
+    RegisterDeviceNotifications();
+    SetTimer(IDT_AUTOSWITCH, AUTOSWITCH_PERIOD_MS);
+    return 0;
+}
+
+void CTavroMon::OnDestroy()
+{
+    CWnd::OnDestroy();
+    KillTimer(IDT_AUTOSWITCH);
+    if (m_hDevNotify) {
+        ::UnregisterDeviceNotification(m_hDevNotify);
+        m_hDevNotify = nullptr;
+    }
+    if (m_hSettingWnd) ::PostMessageW(m_hSettingWnd, WM_CLOSE, 0, 0);
+    if (CUSBDriver::IsOpen()) CUSBDriver::UnregisterAndClose();
+    CUSBDriver::StopPolling();
+    CUSBDriver::DestroyDriverWindow();
+    ::WTSUnRegisterSessionNotification(m_hWnd);
+
+    NOTIFYICONDATAW icon{};
+    icon.cbSize = sizeof icon;
+    icon.hWnd = m_hWnd;
+    icon.uID = IDI_TRAYICON;
+    ::Shell_NotifyIconW(NIM_DELETE, &icon);
+}
+
+LRESULT CTavroMon::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The settings program announces its window here (and forgets it with NULL).
+    if (message == WM_MON_REGISTERSETTING) m_hSettingWnd = reinterpret_cast<HWND>(wParam);
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT CTavroMon::OnReloadSettings(WPARAM, LPARAM)
+{
+    CUSBDriver::RequestRepost();
+    LoadSettings();
+    if (CUSBDriver::IsOpen()) CUSBDriver::GetActiveProfile(&m_settings.curProfile);
+    return 1;
+}
+
+void CTavroMon::LoadSettings() { LoadSettingsBlock(m_settings); }
+
+void CTavroMon::TellSettingsWindowProfileChanged()
+{
+    // Sent, not posted: the settings window reads the keyboard back before we go on.
+    if (m_hSettingWnd) ::SendMessageW(m_hSettingWnd, WM_SETTING_PROFILECHANGED, 0, 0);
+}

@@ -1,0 +1,46 @@
+// The monitor's hidden main window: owns the monitor's copy of the settings block and
+// receives everything the monitor reacts to (the settings program's messages, driver
+// events, the automatic-switch timer, device and session changes, the tray icon).
+#pragma once
+#include <windows.h>
+#include <dbt.h>
+#include "q9_records.h"
+#include "wnd.h"
+
+class CTavroMon : public CWnd {
+public:
+    CTavroMon();
+    ~CTavroMon() override;
+
+    // Creates the never-shown popup window that the settings program looks for.
+    BOOL CreateHiddenWindow();
+
+    void LoadSettings();
+    // Makes curProfile the keyboard's active profile and tells the settings window.
+    void ApplyProfile();
+    void AddTrayIcon();
+
+    tagQ9_SETTINGINFO m_settings;
+    HWND m_hSettingWnd = nullptr;
+    HDEVNOTIFY m_hDevNotify = nullptr;
+
+protected:
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    int OnCreate(LPCREATESTRUCT cs);
+    LRESULT OnReloadSettings(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDriverEvent(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    void OnOpenSettings();
+    void OnExit();
+    BOOL OnDeviceChange(UINT eventType, DWORD_PTR data);
+    void OnDestroy();
+    LRESULT OnSessionChange(WPARAM wParam, LPARAM lParam);
+    void OnTimer(UINT_PTR id);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void RegisterDeviceNotifications();
+    void TellSettingsWindowProfileChanged();
+};

@@ -1,0 +1,51 @@
+// What the hidden window does with driver events and the automatic-switch timer.
+#include <windows.h>
+#include <shellapi.h>
+#include <string>
+#include "auto_switch.h"
+#include "kb_control_codes.h"
+#include "monitor_ids.h"
+#include "monitor_usb_driver.h"
+#include "record_text.h"
+#include "tavro_mon.h"
+
+LRESULT CTavroMon::OnDriverEvent(WPARAM wParam, LPARAM)
+{
+    const auto event = static_cast<std::uint32_t>(wParam);
+    if (event >= KBEVENT_MACROKEY_FIRST && event < KBEVENT_MACROKEY_FIRST + MACROKEY_COUNT) {
+        const tagQ9_PROFILEINFO *profile = CurrentProfile(m_settings);
+        if (!profile) return 1;
+        // Only running a program is ours: the keyboard itself sends keys, plays macros
+        // and commands and switches profiles.
+        const tagQ9_KEYFUNCINFO &key = profile->keyFuncs[event - KBEVENT_MACROKEY_FIRST];
+        const std::wstring path(FieldText(key.programPath));
+        if (key.funcMode == MACROKEY_MODE_RUNPROGRAM && !path.empty())
+            ::ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOW);
+    } else if (event >= KBEVENT_PROFILE_FIRST && event < KBEVENT_PROFILE_FIRST + PROFILE_COUNT) {
+        // The number always comes from the keyboard, not from the event.
+        if (CUSBDriver::IsOpen()) CUSBDriver::GetActiveProfile(&m_settings.curProfile);
+        TellSettingsWindowProfileChanged();
+    }
+    return 1;
+}
+
+void CTavroMon::ApplyProfile()
+{
+    // Each request is skipped while the device is closed; no result is checked.
+    CUSBDriver::GetMode(&m_settings.kbMode);
+    if (m_settings.kbMode != KB_MODE_REQUIRED) {
+        m_settings.kbMode = KB_MODE_REQUIRED;
+        CUSBDriver::SetMode(&m_settings.kbMode);
+    }
+    CUSBDriver::SelectProfile(&m_settings.curProfile);
+    CUSBDriver::ActivateProfile(&m_settings.curProfile);
+    CUSBDriver::GetActiveProfile(&m_settings.curProfile);
+    TellSettingsWindowProfileChanged();
+}
+
+void CTavroMon::OnTimer(UINT_PTR id)
+{
+    if (id == IDT_AUTOSWITCH)
+        SwitchProfileForModule(m_settings, ForegroundModuleName(), [this] { ApplyProfile(); });
+    CWnd::OnTimer(id);
+}

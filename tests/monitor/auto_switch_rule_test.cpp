@@ -1,0 +1,116 @@
+// The automatic-switch rule: which profiles a foreground module name switches to.
+#include <gtest/gtest.h>
+#include <cctype>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+#include "auto_switch.h"
+#include "test_process.h"
+
+namespace {
+
+struct Link {
+    const wchar_t *program;
+    int autoSwitch;
+};
+
+struct RuleCase {
+    const char *what;
+    std::uint8_t curProfile;
+    Link links[3];
+    const wchar_t *module;
+    std::vector<int> switches;  // profiles made current, in order
+};
+
+const RuleCase kCases[] = {
+    {"exact name, other case", 1, {{L"", 0}, {L"game.exe", 1}, {L"", 0}}, L"Game.EXE", {2}},
+    {"substring", 1, {{L"", 0}, {L"game.exe", 1}, {L"", 0}}, L"mygame.exe", {2}},
+    {"upper-case link", 1, {{L"", 0}, {L"GAME.EXE", 1}, {L"", 0}}, L"game.exe", {2}},
+    {"three characters never match", 1, {{L"", 0}, {L"abc", 1}, {L"", 0}}, L"abc.exe", {}},
+    {"four characters match", 1, {{L"", 0}, {L"abcd", 1}, {L"", 0}}, L"abcd.exe", {2}},
+    {"already current", 2, {{L"", 0}, {L"game.exe", 1}, {L"", 0}}, L"game.exe", {}},
+    {"switch off", 1, {{L"", 0}, {L"game.exe", 0}, {L"", 0}}, L"game.exe", {}},
+    {"no profile current", 0, {{L"game.exe", 1}, {L"game.exe", 1}, {L"game.exe", 1}}, L"game.exe", {}},
+    {"profile number out of range", 4, {{L"game.exe", 1}, {L"", 0}, {L"", 0}}, L"game.exe", {}},
+    {"last match wins", 2, {{L"game.exe", 1}, {L"", 0}, {L"game.exe", 1}}, L"game.exe", {1, 3}},
+    {"last match already current", 3, {{L"game.exe", 1}, {L"", 0}, {L"game.exe", 1}}, L"game.exe", {1, 3}},
+    {"no match", 1, {{L"", 0}, {L"game.exe", 1}, {L"", 0}}, L"notepad.exe", {}},
+    {"unknown process", 1, {{L"", 0}, {L"unknown", 1}, {L"", 0}}, L"<unknown>", {2}},
+    {"empty link", 1, {{L"", 1}, {L"", 1}, {L"", 1}}, L"game.exe", {}},
+};
+
+class AutoSwitchRuleTest : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(AutoSwitchRuleTest, SwitchesAsTheRuleSays)
+{
+    const RuleCase &c = GetParam();
+    auto settings = std::make_unique<tagQ9_SETTINGINFO>();
+    settings->curProfile = c.curProfile;
+    for (int p = 0; p < 3; ++p) {
+        CopyTextField(settings->profiles[p].programName, c.links[p].program);
+        settings->profiles[p].autoSwitch = c.links[p].autoSwitch;
+    }
+    std::vector<int> switches;
+    SwitchProfileForModule(*settings, c.module, [&] { switches.push_back(settings->curProfile); });
+    EXPECT_EQ(switches, c.switches) << c.what;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<RuleCase> &info)
+{
+    std::string name;
+    for (const char *c = info.param.what; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AutoSwitchRuleTest, ::testing::ValuesIn(kCases), CaseName);
+
+TEST(AutoSwitchRule, ASwitchThatTheKeyboardRefusesStopsLaterProfiles)
+{
+    // The switch reads the active profile back; a keyboard answering 0 names no
+    // profile, and the rest of the tick does nothing.
+    auto settings = std::make_unique<tagQ9_SETTINGINFO>();
+    settings->curProfile = 3;
+    for (int p = 0; p < 2; ++p) {
+        CopyTextField(settings->profiles[p].programName, L"game.exe");
+        settings->profiles[p].autoSwitch = 1;
+    }
+    int calls = 0;
+    SwitchProfileForModule(*settings, L"game.exe", [&] {
+        ++calls;
+        settings->curProfile = 0;
+    });
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(AutoSwitchRule, UnterminatedLinkIsReadOnlyToTheFieldsEnd)
+{
+    auto settings = std::make_unique<tagQ9_SETTINGINFO>();
+    settings->curProfile = 1;
+    std::fill(std::begin(settings->profiles[2].programName), std::end(settings->profiles[2].programName), L'x');
+    settings->profiles[2].autoSwitch = 1;
+    std::wstring module(TEXT_FIELD_CHARS, L'x');
+    int calls = 0;
+    SwitchProfileForModule(*settings, module, [&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(ProcessModuleName, NamesTheExecutableOfARunningProcess)
+{
+    testsupport::ChildProcess child(testsupport::TestsFolder() + L"monitor_foreground_program.exe", L"--hidden");
+    ASSERT_TRUE(child.started());
+    // A process that is still loading has no module list yet.
+    std::wstring name;
+    testsupport::PumpUntil([&] { return (name = GetProcessModuleName(child.id())) != L"<unknown>"; },
+                           std::chrono::seconds(5));
+    EXPECT_EQ(LowerCase(name), L"monitor_foreground_program.exe");
+    EXPECT_EQ(GetProcessModuleName(::GetCurrentProcessId()), L"monitor_auto_switch_rule_test.exe");
+}
+
+TEST(ProcessModuleName, UnknownForAProcessThatDoesNotExist)
+{
+    EXPECT_EQ(GetProcessModuleName(0xFFFFFFF0u), L"<unknown>");
+}
+
+}  // namespace

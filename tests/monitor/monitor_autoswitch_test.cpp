@@ -1,0 +1,115 @@
+// Automatic switching with a real program in the foreground.
+#include <gtest/gtest.h>
+#include <cctype>
+#include "kb_control_codes.h"
+#include "monitor_fixture.h"
+
+using namespace std::chrono_literals;
+
+namespace monitortest {
+namespace {
+
+struct Link {
+    const wchar_t *program;
+    int autoSwitch;
+};
+
+struct SwitchCase {
+    const char *what;
+    const wchar_t *foregroundFile;
+    std::uint8_t activeProfile;
+    Link links[3];
+    std::uint8_t finalProfile;  // the keyboard's active profile afterwards
+    int firstTickMessages;      // settings window told on the first switching tick
+};
+
+const SwitchCase kCases[] = {
+    {"exact name in other case", L"Game.EXE", 1, {{L"", 0}, {L"game.exe", 1}, {L"", 0}}, 2, 1},
+    {"substring", L"mygame.exe", 1, {{L"", 0}, {L"game.exe", 1}, {L"", 0}}, 2, 1},
+    {"four characters", L"abcd.exe", 1, {{L"", 0}, {L"", 0}, {L"abcd", 1}}, 3, 1},
+    {"three characters", L"abc.exe", 1, {{L"", 0}, {L"abc", 1}, {L"", 0}}, 1, 0},
+    {"switch off", L"game.exe", 1, {{L"", 0}, {L"game.exe", 0}, {L"", 0}}, 1, 0},
+    {"already current", L"game.exe", 2, {{L"", 0}, {L"game.exe", 1}, {L"", 0}}, 2, 0},
+    {"last match wins", L"game.exe", 2, {{L"game.exe", 1}, {L"", 0}, {L"game.exe", 1}}, 3, 2},
+};
+
+class MonitorAutoSwitchTest : public MonitorProgramTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(MonitorAutoSwitchTest, FollowsTheForegroundProgram)
+{
+    const SwitchCase &c = GetParam();
+    auto settings = emptySettings();
+    for (int p = 0; p < 3; ++p) {
+        CopyTextField(settings->profiles[p].programName, c.links[p].program);
+        settings->profiles[p].autoSwitch = c.links[p].autoSwitch;
+    }
+    storeSettings(*settings);
+    ASSERT_TRUE(keyboard.setActive(c.activeProfile));
+    startMonitor();
+    registerSettingsWindow(standIn.window());
+    clearLog();
+
+    testsupport::ChildProcess foreground(copyTestProgram(L"monitor_foreground_program.exe", c.foregroundFile));
+    ASSERT_TRUE(foreground.started());
+    HWND window = testsupport::WaitForProcessWindow(foreground.id(), L"MonitorTestForeground", 10s);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return ::GetForegroundWindow() == window; }, 5s));
+
+    if (c.firstTickMessages > 0) {
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return standIn.profileChanged >= c.firstTickMessages; }, 5s));
+        EXPECT_EQ(keyboardState().active, c.finalProfile);
+        EXPECT_EQ(keyboardState().mode, KB_MODE_REQUIRED);
+        const auto codes = requestsBesidesPolls();
+        ASSERT_GE(codes.size(), 5u);
+        EXPECT_EQ(std::vector<std::uint32_t>(codes.begin(), codes.begin() + 5),
+                  (std::vector<std::uint32_t>{IOCTL_KB_GET_MODE, IOCTL_KB_SET_MODE, IOCTL_KB_SELECT_PROFILE,
+                                              IOCTL_KB_ACTIVATE_PROFILE, IOCTL_KB_GET_ACTIVE_PROFILE}));
+    }
+    const int told = standIn.profileChanged;
+    testsupport::PumpMessages(1600ms);  // two more ticks
+    EXPECT_EQ(keyboardState().active, c.finalProfile);
+    if (c.firstTickMessages <= 1) {
+        EXPECT_EQ(standIn.profileChanged, told) << "a current profile is left alone";
+    } else {
+        EXPECT_GE(standIn.profileChanged, told + c.firstTickMessages) << "both matches switch on every tick";
+    }
+    if (c.firstTickMessages == 0) EXPECT_EQ(countRequests(IOCTL_KB_SELECT_PROFILE), 0u);
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    foreground.wait(5s);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<SwitchCase> &info)
+{
+    std::string name;
+    for (const char *c = info.param.what; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MonitorAutoSwitchTest, ::testing::ValuesIn(kCases), CaseName);
+
+TEST_F(MonitorProgramTest, NoAutomaticSwitchWhileNoProfileIsCurrent)
+{
+    auto settings = emptySettings();
+    CopyTextField(settings->profiles[1].programName, L"game.exe");
+    settings->profiles[1].autoSwitch = 1;
+    storeSettings(*settings);
+    ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE));
+    startMonitor();
+    registerSettingsWindow(standIn.window());
+    // The registration's reload read profile 1; this one cannot.
+    ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE));
+    reloadMonitor();
+
+    testsupport::ChildProcess foreground(copyTestProgram(L"monitor_foreground_program.exe", L"game.exe"));
+    HWND window = testsupport::WaitForProcessWindow(foreground.id(), L"MonitorTestForeground", 10s);
+    ASSERT_NE(window, nullptr);
+    testsupport::PumpMessages(1600ms);
+    EXPECT_EQ(standIn.profileChanged, 0);
+    EXPECT_EQ(countRequests(IOCTL_KB_SELECT_PROFILE), 0u);
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    foreground.wait(5s);
+}
+
+}  // namespace
+}  // namespace monitortest

@@ -1,0 +1,203 @@
+#include "monitor_fixture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+#include "kb_control_codes.h"
+#include "monitor_ids.h"
+#include "shared_names.h"
+#include "test_registry.h"
+
+using namespace std::chrono_literals;
+
+namespace monitortest {
+
+SettingsStandIn::SettingsStandIn()
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"MonitorTestSettingsStandIn";
+    ::RegisterClassW(&wc);
+    window_ = ::CreateWindowExW(0, wc.lpszClassName, L"Settings stand-in", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                wc.hInstance, nullptr);
+    ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+SettingsStandIn::~SettingsStandIn() { ::DestroyWindow(window_); }
+
+LRESULT CALLBACK SettingsStandIn::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto *self = reinterpret_cast<SettingsStandIn *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && message == WM_SETTING_PROFILECHANGED) {
+        ++self->profileChanged;
+        if (!::InSendMessage()) ++self->profileChangedPosted;
+        if (self->answerWithReload && self->monitor) ::PostMessageW(self->monitor, WM_MON_RELOADSETTING, 0, 0);
+        return 1;
+    }
+    if (self && message == WM_CLOSE) {
+        ++self->closeRequests;
+        return 0;  // stays for the test to look at
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+int MarkProgram::runs() const
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW((path + L".mark").c_str(), GetFileExInfoStandard, &data)) return 0;
+    return static_cast<int>(data.nFileSizeLow);
+}
+
+void MonitorProgramTest::SetUp()
+{
+    KeyboardTest::SetUp();
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    work_ = testsupport::TestsFolder() + L"monitor work\\" + std::wstring(name.begin(), name.end()) + L"\\";
+    ::CreateDirectoryW((testsupport::TestsFolder() + L"monitor work").c_str(), nullptr);
+    ::CreateDirectoryW(work_.c_str(), nullptr);
+}
+
+void MonitorProgramTest::TearDown()
+{
+    stopMonitor();
+    KeyboardTest::TearDown();
+}
+
+void MonitorProgramTest::startMonitor(const std::wstring &program)
+{
+    const std::wstring path = program.empty() ? testsupport::DistFolder() + L"Q9Mon.exe" : program;
+    monitorProcess = std::make_unique<testsupport::ChildProcess>(path);
+    ASSERT_TRUE(monitorProcess->started()) << "cannot start the monitor";
+    monitorWindow = testsupport::WaitForWindow(MONITOR_WINDOW_NAME, nullptr, 10s);
+    ASSERT_NE(monitorWindow, nullptr) << "the monitor's window did not appear";
+    standIn.monitor = monitorWindow;
+    // Its creation ends with the timer; a message answered means OnCreate is over.
+    DWORD_PTR result = 0;
+    ASSERT_TRUE(::SendMessageTimeoutW(monitorWindow, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result));
+}
+
+void MonitorProgramTest::stopMonitor()
+{
+    if (!monitorProcess) return;
+    if (monitorWindow && ::IsWindow(monitorWindow)) ::PostMessageW(monitorWindow, WM_COMMAND, ID_TRAY_EXIT, 0);
+    if (!monitorProcess->wait(10s)) monitorProcess->terminate();
+    monitorProcess.reset();
+    monitorWindow = nullptr;
+}
+
+bool MonitorProgramTest::monitorEnded(std::chrono::milliseconds timeout)
+{
+    return monitorProcess && monitorProcess->wait(timeout).has_value();
+}
+
+void MonitorProgramTest::registerSettingsWindow(HWND window)
+{
+    ::PostMessageW(monitorWindow, WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window), 0);
+    // Posted messages are handled in order: once a later posted reload has reached the
+    // driver, the registration is in.
+    reloadMonitor();
+}
+
+void MonitorProgramTest::reloadMonitor()
+{
+    const std::size_t before = countRequests(IOCTL_KB_GET_ACTIVE_PROFILE);
+    ::PostMessageW(monitorWindow, WM_MON_RELOADSETTING, 0, 0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return countRequests(IOCTL_KB_GET_ACTIVE_PROFILE) > before; }, 5s))
+        << "the monitor did not reload";
+    // A reload re-delivers the current event at the next poll: let that happen before
+    // the test's own events, so each of them is delivered exactly as the test expects.
+    const std::size_t polls = countRequests(IOCTL_KB_GET_EVENT);
+    testsupport::PumpUntil([&] { return countRequests(IOCTL_KB_GET_EVENT) > polls + 1; }, 2s);
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(monitorWindow, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+}
+
+void MonitorProgramTest::injectEvent(std::uint32_t event)
+{
+    ASSERT_TRUE(keyboard.inject(event));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return keyboardState().event == 0; }, 5s))
+        << "the monitor did not poll the event";
+    // Let the posted event reach the monitor's window before the next step.
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(monitorWindow, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+    testsupport::PumpMessages(50ms);
+}
+
+std::unique_ptr<tagQ9_SETTINGINFO> MonitorProgramTest::emptySettings()
+{
+    return std::make_unique<tagQ9_SETTINGINFO>();
+}
+
+void MonitorProgramTest::storeSettings(const tagQ9_SETTINGINFO &settings)
+{
+    std::vector<BYTE> bytes(sizeof settings);
+    std::memcpy(bytes.data(), &settings, sizeof settings);
+    testsupport::WriteSettingsValue(bytes);
+}
+
+std::wstring MonitorProgramTest::workFolder() { return work_; }
+
+std::wstring MonitorProgramTest::copyTestProgram(const std::wstring &testProgram, const std::wstring &fileName)
+{
+    const std::wstring target = work_ + fileName;
+    ::CopyFileW((testsupport::TestsFolder() + testProgram).c_str(), target.c_str(), FALSE);
+    ::DeleteFileW((target + L".mark").c_str());
+    return target;
+}
+
+MarkProgram MonitorProgramTest::makeMarkProgram(const std::wstring &fileName)
+{
+    return MarkProgram{copyTestProgram(L"monitor_mark_program.exe", fileName)};
+}
+
+std::size_t MonitorProgramTest::countRequests(std::uint32_t code)
+{
+    std::size_t count = 0;
+    for (std::uint32_t c : requestCodes()) count += c == code;
+    return count;
+}
+
+std::vector<std::uint32_t> MonitorProgramTest::requestsBesidesPolls()
+{
+    std::vector<std::uint32_t> codes;
+    for (std::uint32_t c : requestCodes())
+        if (c != IOCTL_KB_GET_EVENT) codes.push_back(c);
+    return codes;
+}
+
+bool RunHostCommand(const std::wstring &commandLine, std::chrono::milliseconds timeout)
+{
+    // The handle Wine gives for a program of the host does not follow its end: the
+    // command leaves a file when it is done.
+    static int commands = 0;
+    const std::wstring done = testsupport::TestsFolder() + L"host command " + std::to_wstring(::GetCurrentProcessId()) +
+                              L"." + std::to_wstring(++commands) + L".done";
+    ::DeleteFileW(done.c_str());
+    const std::wstring shellLine = L"/bin/sh -c \"" + commandLine + L"; touch '" + HostPath(done) + L"'\"";
+    std::vector<wchar_t> line(shellLine.begin(), shellLine.end());
+    line.push_back(0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return false;
+    ::CloseHandle(info.hThread);
+    ::CloseHandle(info.hProcess);
+    const bool finished =
+        testsupport::PumpUntil([&] { return ::GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES; }, timeout);
+    ::DeleteFileW(done.c_str());
+    return finished;
+}
+
+std::wstring HostPath(const std::wstring &windowsPath)
+{
+    std::wstring path = windowsPath;
+    if (path.size() >= 2 && (path[0] == L'Z' || path[0] == L'z') && path[1] == L':') path = path.substr(2);
+    std::replace(path.begin(), path.end(), L'\\', L'/');
+    return path;
+}
+
+}  // namespace monitortest

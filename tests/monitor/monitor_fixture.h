@@ -1,0 +1,84 @@
+// Tests of the real monitor program: it runs as its own process against the simulated
+// keyboard, and the test process plays the settings program's window.
+#pragma once
+#include <windows.h>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+#include "keyboard_fixture.h"
+#include "q9_records.h"
+#include "test_process.h"
+
+namespace monitortest {
+
+// A window of the test that registers with the monitor as the settings program does
+// and records what the monitor tells it.
+class SettingsStandIn {
+public:
+    SettingsStandIn();
+    ~SettingsStandIn();
+    HWND window() const { return window_; }
+
+    int profileChanged = 0;        // WM_SETTING_PROFILECHANGED received
+    int profileChangedPosted = 0;  // ... of them not sent (the monitor must send)
+    int closeRequests = 0;         // WM_CLOSE received
+    bool answerWithReload = false; // post WM_MON_RELOADSETTING back, as the settings program does
+    HWND monitor = nullptr;
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND window_ = nullptr;
+};
+
+// A copy of a test program under a name of the test's choosing; counts its runs.
+struct MarkProgram {
+    std::wstring path;
+    int runs() const;
+};
+
+class MonitorProgramTest : public testsupport::KeyboardTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts `program` (Q9Mon.exe of dist by default) and waits for its window and, when
+    // the keyboard is there, its registration.
+    void startMonitor(const std::wstring &program = L"");
+    // Exit as the menu does it, and wait for the process to end.
+    void stopMonitor();
+    bool monitorEnded(std::chrono::milliseconds timeout);
+
+    // Registers `standIn` (or NULL) with the monitor, and waits until it has taken it.
+    void registerSettingsWindow(HWND window);
+    // Posts a reload and waits until the monitor has handled it.
+    void reloadMonitor();
+    // Injects an event and waits until the monitor's poll has taken it.
+    void injectEvent(std::uint32_t event);
+
+    static std::unique_ptr<tagQ9_SETTINGINFO> emptySettings();
+    void storeSettings(const tagQ9_SETTINGINFO &settings);
+
+    // A fresh folder for this test (its name holds spaces) and programs inside it.
+    std::wstring workFolder();
+    MarkProgram makeMarkProgram(const std::wstring &fileName);
+    std::wstring copyTestProgram(const std::wstring &testProgram, const std::wstring &fileName);
+
+    std::size_t countRequests(std::uint32_t code);
+    // The driver log without the poll's event requests.
+    std::vector<std::uint32_t> requestsBesidesPolls();
+
+    std::unique_ptr<testsupport::ChildProcess> monitorProcess;
+    HWND monitorWindow = nullptr;
+    SettingsStandIn standIn;
+
+private:
+    std::wstring work_;
+};
+
+// Runs a program of the machine outside Wine (xdotool, import) and waits for it.
+bool RunHostCommand(const std::wstring &commandLine, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+// The host path of a Windows path on drive Z:.
+std::wstring HostPath(const std::wstring &windowsPath);
+
+}  // namespace monitortest

@@ -1,0 +1,219 @@
+// The notification-area icon and its owner-drawn menu, clicked with the real mouse of
+// the X display (xdotool) in Wine's own tray window.
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "kb_control_codes.h"
+#include "monitor_fixture.h"
+#include "shared_names.h"
+#include "unique_handle.h"
+
+using namespace std::chrono_literals;
+
+namespace monitortest {
+namespace {
+
+constexpr COLORREF kIconColumn = 0xD1D8DB;
+constexpr COLORREF kTextArea = 0xF7F8F9;
+
+// A 24-bit picture read from a BMP file, top row first.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+bool ReadBmp(const std::wstring &path, Picture &picture)
+{
+    classlib::UniqueHandle file(
+        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) return false;
+    std::vector<unsigned char> bytes(::GetFileSize(file.get(), nullptr));
+    DWORD read = 0;
+    if (!::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size())
+        return false;
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+    auto u32 = [&](std::size_t at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24; };
+    const std::size_t offset = u32(10);
+    picture.width = static_cast<int>(u32(18));
+    const int rawHeight = static_cast<int>(u32(22));
+    const int bits = bytes[28] | bytes[29] << 8;
+    if (bits != 24) return false;
+    const bool bottomUp = rawHeight > 0;
+    picture.height = bottomUp ? rawHeight : -rawHeight;
+    const std::size_t stride = (static_cast<std::size_t>(picture.width) * 3 + 3) & ~std::size_t(3);
+    if (bytes.size() < offset + stride * picture.height) return false;
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        const unsigned char *row = &bytes[offset + stride * (bottomUp ? picture.height - 1 - y : y)];
+        for (int x = 0; x < picture.width; ++x)
+            picture.pixels[static_cast<std::size_t>(y) * picture.width + x] = RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    }
+    return true;
+}
+
+// Rows of a picture that hold an item's text area: contiguous bands of them.
+struct Band {
+    int top, height;
+};
+
+std::vector<Band> ItemBands(const Picture &picture)
+{
+    std::vector<Band> bands;
+    for (int y = 0; y < picture.height; ++y) {
+        int textArea = 0;
+        for (int x = 0; x < picture.width; ++x) textArea += picture.at(x, y) == kTextArea;
+        const bool itemRow = textArea >= 30;
+        if (itemRow && (bands.empty() || bands.back().top + bands.back().height != y)) bands.push_back({y, 0});
+        if (itemRow) ++bands.back().height;
+    }
+    return bands;
+}
+
+class MonitorTrayTest : public MonitorProgramTest {
+protected:
+    HWND trayWindow()
+    {
+        HWND tray = nullptr;
+        testsupport::PumpUntil(
+            [&] { return (tray = ::FindWindowW(nullptr, L"Wine System Tray")) != nullptr && ::IsWindowVisible(tray); },
+            10s);
+        return tray;
+    }
+    // Mouse action at the first icon of Wine's tray window.
+    void clickIcon(const std::wstring &clicks)
+    {
+        HWND tray = trayWindow();
+        ASSERT_NE(tray, nullptr) << "no tray window";
+        POINT icon{8, 8};  // the first icon, in the tray window's client area
+        ::ClientToScreen(tray, &icon);
+        moveAndClick(icon.x, icon.y, clicks);
+    }
+    void moveAndClick(int x, int y, const std::wstring &clicks)
+    {
+        ASSERT_TRUE(RunHostCommand(L"/usr/bin/xdotool mousemove " + std::to_wstring(x) + L" " + std::to_wstring(y) +
+                                   L" " + clicks));
+        testsupport::PumpMessages(100ms);
+    }
+    HWND waitForMenu()
+    {
+        HWND menu = nullptr;
+        testsupport::PumpUntil(
+            [&] { return (menu = ::FindWindowW(L"#32768", nullptr)) != nullptr && ::IsWindowVisible(menu); }, 5s);
+        return menu;
+    }
+    // Screenshot of the whole display (kept), and the part under `rect` as a picture.
+    bool screenshot(const std::wstring &name, const RECT &rect, Picture &part)
+    {
+        const std::wstring folder = testsupport::TestsFolder() + L"..\\screenshots\\";
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+        const std::wstring png = HostPath(folder + name + L".png");
+        const std::wstring bmp = folder + name + L".part.bmp";
+        if (!RunHostCommand(L"/usr/bin/import -window root '" + png + L"'")) return false;
+        const std::wstring crop = std::to_wstring(rect.right - rect.left) + L"x" + std::to_wstring(rect.bottom - rect.top) +
+                                  L"+" + std::to_wstring(rect.left) + L"+" + std::to_wstring(rect.top);
+        if (!RunHostCommand(L"/usr/bin/convert '" + png + L"' -crop " + crop + L" +repage 'BMP3:" + HostPath(bmp) + L"'"))
+            return false;
+        const bool read = ReadBmp(bmp, part);
+        ::DeleteFileW(bmp.c_str());
+        return read;
+    }
+};
+
+TEST_F(MonitorTrayTest, MenuShowsTwoDrawnItemsAndExitEndsTheMonitor)
+{
+    startMonitor();
+    registerSettingsWindow(standIn.window());
+    clickIcon(L"click 3");
+    HWND menu = waitForMenu();
+    ASSERT_NE(menu, nullptr) << "no menu after a right click";
+    RECT menuRect{};
+    ::GetWindowRect(menu, &menuRect);
+
+    Picture picture;
+    ASSERT_TRUE(screenshot(L"monitor_tray_menu", menuRect, picture));
+    const std::vector<Band> items = ItemBands(picture);
+    ASSERT_EQ(items.size(), 2u) << "two owner-drawn items";
+    EXPECT_EQ(items[0].height, 22);
+    EXPECT_EQ(items[1].height, 22);
+    EXPECT_GT(items[1].top, items[0].top + items[0].height) << "a separator between them";
+    // Each item: a 25-pixel icon column, then the text area. The item is measured 90
+    // wide; the system widens owner-drawn popup items by its own margin.
+    for (const Band &item : items) {
+        const int y = item.top + 1;  // above the icon
+        int iconColumn = 0, width = 0, first = -1;
+        for (int x = 0; x < picture.width; ++x) {
+            const COLORREF c = picture.at(x, y);
+            if (c == kIconColumn || c == kTextArea) {
+                if (first < 0) first = x;
+                width = x - first + 1;
+            }
+            iconColumn += c == kIconColumn;
+        }
+        EXPECT_EQ(iconColumn, 25);
+        EXPECT_GE(width, 90);
+        EXPECT_LE(width, 90 + 2 * ::GetSystemMetrics(SM_CXMENUCHECK));
+        // The icon sits at (3, 3) in its column: its first row is not the column's colour.
+        EXPECT_EQ(picture.at(first + 2, item.top + 8), kIconColumn);
+        EXPECT_NE(picture.at(first + 10, item.top + 10), kIconColumn) << "no icon drawn";
+    }
+
+    clearLog();
+    const auto chosen = std::chrono::steady_clock::now();
+    moveAndClick(menuRect.left + 45, menuRect.top + items[1].top + 11, L"click 1");
+    ASSERT_TRUE(monitorEnded(10s)) << "Exit did not end the monitor";
+    EXPECT_GE(std::chrono::steady_clock::now() - chosen, 900ms) << "Exit waits one second";
+    testsupport::PumpMessages(100ms);
+    EXPECT_EQ(standIn.closeRequests, 1);
+    EXPECT_FALSE(keyboardState().registered);
+    const auto codes = requestsBesidesPolls();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back(), IOCTL_KB_UNREGISTER_MONITOR);
+    // The icon went with the monitor: Wine hides its tray window once it is empty.
+    EXPECT_TRUE(testsupport::PumpUntil(
+        [] {
+            HWND tray = ::FindWindowW(nullptr, L"Wine System Tray");
+            return !tray || !::IsWindowVisible(tray);
+        },
+        5s));
+}
+
+TEST_F(MonitorTrayTest, IconAndMenuStartTheSettingsProgramBesideTheMonitor)
+{
+    // A monitor in a folder whose name has spaces, with a stand-in settings program.
+    const std::wstring monitor = copyTestProgram(L"..\\dist\\Q9Mon.exe", L"Q9Mon.exe");
+    const MarkProgram settings = makeMarkProgram(L"Q9Setting.exe");
+    startMonitor(monitor);
+    trayWindow();
+
+    clickIcon(L"click 1");
+    testsupport::PumpMessages(800ms);
+    EXPECT_EQ(settings.runs(), 0) << "a single click does nothing";
+
+    clickIcon(L"click --repeat 2 --delay 60 1");
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return settings.runs() == 1; }, 10s)) << "double click";
+
+    clickIcon(L"click 3");
+    HWND menu = waitForMenu();
+    ASSERT_NE(menu, nullptr);
+    RECT menuRect{};
+    ::GetWindowRect(menu, &menuRect);
+    moveAndClick(menuRect.right + 200, menuRect.bottom + 200, L"click 1");  // beside the menu
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !::IsWindowVisible(menu) || !::IsWindow(menu); }, 5s));
+    testsupport::PumpMessages(300ms);
+    EXPECT_EQ(settings.runs(), 1) << "a dismissed menu does nothing";
+    EXPECT_FALSE(monitorEnded(0ms));
+
+    clickIcon(L"click 3");
+    menu = waitForMenu();
+    ASSERT_NE(menu, nullptr);
+    ::GetWindowRect(menu, &menuRect);
+    // The first item sits at the top, below the menu's border.
+    moveAndClick(menuRect.left + 45, menuRect.top + 12, L"click 1");
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return settings.runs() == 2; }, 10s)) << "first menu item";
+}
+
+}  // namespace
+}  // namespace monitortest
