@@ -3,7 +3,7 @@
 // {row, id, left, top, right, bottom},  // key name
 #include "key_button_layout.h"
 
-const KeyButtonEntry KeyButtonLayout[KEY_BUTTON_COUNT] = {
+const KeyButtonEntry KeyButtonLayout[KEY_LAYOUT_COUNT] = {
     // Row 1
     {1, 4011, 259, 157, 280, 178},  // Esc
     {1, 4022, 292, 157, 311, 178},  // F1

@@ -1,7 +1,7 @@
 // Where the ordinary keys of the keyboard picture sit in the main window.
 #pragma once
 
-constexpr int KEY_BUTTON_COUNT = 104;
+constexpr int KEY_LAYOUT_COUNT = 104;
 constexpr int KEY_ROW_COUNT = 6;
 
 // One key button: its keyboard row (1..6, top to bottom), its control id
@@ -15,4 +15,4 @@ struct KeyButtonEntry {
 };
 
 // Row 1 to 6, left to right within a row: the order the buttons are created in.
-extern const KeyButtonEntry KeyButtonLayout[KEY_BUTTON_COUNT];
+extern const KeyButtonEntry KeyButtonLayout[KEY_LAYOUT_COUNT];
