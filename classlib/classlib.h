@@ -1,0 +1,15 @@
+// The whole class-library layer in one include.
+#pragma once
+#include "bitmap.h"
+#include "button.h"
+#include "cstring.h"
+#include "dc.h"
+#include "dialog.h"
+#include "geometry.h"
+#include "menu.h"
+#include "message_map.h"
+#include "static_ctrl.h"
+#include "string_array.h"
+#include "win_app.h"
+#include "window_class.h"
+#include "wnd.h"
