@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "bitmap.h"
 #include "unique_handle.h"
 
 namespace {
@@ -174,6 +175,12 @@ HBITMAP LoadBitmapFileHandle(const wchar_t *path, SIZE &size)
     BITMAP info{};
     if (::GetObjectW(copy, sizeof(info), &info)) size = SIZE{info.bmWidth, info.bmHeight};
     return copy;
+}
+
+void LoadBitmapFile(const wchar_t *path, CBitmap &bitmap, SIZE &size)
+{
+    bitmap.DeleteObject();
+    if (HBITMAP loaded = LoadBitmapFileHandle(path, size)) bitmap.Attach(loaded);
 }
 
 HRGN BuildNonWhiteRegion(HBITMAP bitmap)
