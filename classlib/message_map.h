@@ -17,7 +17,6 @@
 // signatures are the ones declared beside each macro below.
 #pragma once
 #include <windows.h>
-#include <dbt.h>
 #include "geometry.h"
 
 class CCmdTarget;

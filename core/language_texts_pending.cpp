@@ -2,3 +2,5 @@
 #include "language_texts.h"
 
 std::wstring GetLanguageText(std::wstring_view, std::wstring_view) { return {}; }
+
+void LoadLanguageStrings(const std::wstring &) {}

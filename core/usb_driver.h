@@ -4,8 +4,9 @@
 #include <windows.h>
 #include <cstdint>
 #include "q9_records.h"
+#include "wnd.h"
 
-class CUSBDriver {
+class CUSBDriver : public CWnd {
 public:
     static HANDLE m_hDevice;  // NULL while the device is closed
 

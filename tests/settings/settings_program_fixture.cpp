@@ -1,0 +1,137 @@
+#include "settings_program_fixture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <dbt.h>
+#include "shared_names.h"
+#include "test_registry.h"
+
+namespace testsupport {
+
+const wchar_t *const kKeyboardInterfaceName =
+    L"\\\\?\\usb#vid_04d9&pid_0508#6&2f1e3a7&0&2#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
+
+BEGIN_MESSAGE_MAP(StandInMonitor, CWnd)
+    ON_MESSAGE(WM_MON_REGISTERSETTING, OnRegisterSetting)
+    ON_MESSAGE(WM_MON_RELOADSETTING, OnReloadSetting)
+END_MESSAGE_MAP()
+
+bool StandInMonitor::create()
+{
+    return CreateEx(0, nullptr, MONITOR_WINDOW_NAME, WS_POPUP, 1, 1, 1, 1, nullptr, nullptr) != FALSE;
+}
+
+int StandInMonitor::count(UINT message) const
+{
+    int n = 0;
+    for (const Received &r : received) n += r.message == message;
+    return n;
+}
+
+LRESULT StandInMonitor::OnRegisterSetting(WPARAM wParam, LPARAM)
+{
+    received.push_back({WM_MON_REGISTERSETTING, wParam});
+    return 0;
+}
+
+LRESULT StandInMonitor::OnReloadSetting(WPARAM wParam, LPARAM)
+{
+    received.push_back({WM_MON_RELOADSETTING, wParam});
+    return 0;
+}
+
+void SettingsProgramTest::TearDown()
+{
+    if (program && !program->wait(std::chrono::milliseconds(0))) {
+        if (window) ::PostMessageW(window, WM_CLOSE, 0, 0);
+        if (!program->wait(std::chrono::seconds(5))) program->terminate();
+    }
+    program.reset();
+    monitor.reset();
+    KeyboardTest::TearDown();
+}
+
+bool SettingsProgramTest::startProgram()
+{
+    program = std::make_unique<ChildProcess>(DistFolder() + L"Q9Setting.exe");
+    if (!program->started()) return false;
+    window = WaitForProcessWindow(program->id(), L"#32770", std::chrono::seconds(10));
+    return window != nullptr;
+}
+
+namespace {
+struct BoxSearch {
+    DWORD pid;
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK MatchBox(HWND candidate, LPARAM context)
+{
+    auto *search = reinterpret_cast<BoxSearch *>(context);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(candidate, &pid);
+    wchar_t className[32] = {};
+    ::GetClassNameW(candidate, className, 32);
+    if (pid != search->pid || !::IsWindowVisible(candidate) || std::wcscmp(className, L"#32770") != 0) return TRUE;
+    HWND owner = ::GetWindow(candidate, GW_OWNER);
+    if (search->owner && owner != search->owner) return TRUE;
+    search->found = candidate;
+    return FALSE;
+}
+}  // namespace
+
+HWND SettingsProgramTest::waitForMessageBox(HWND owner, std::chrono::milliseconds timeout)
+{
+    BoxSearch search{program->id(), owner, nullptr};
+    PumpUntil(
+        [&] {
+            ::EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeout);
+    return search.found;
+}
+
+bool SettingsProgramTest::waitForMonitorMessages(size_t n, std::chrono::milliseconds timeout)
+{
+    return PumpUntil([&] { return monitor->received.size() >= n; }, timeout);
+}
+
+LRESULT SettingsProgramTest::sendInterfaceChange(UINT eventType, const std::wstring &name,
+                                                 std::chrono::milliseconds timeout)
+{
+    const size_t nameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
+    std::vector<BYTE> buffer(nameOffset + (name.size() + 1) * sizeof(wchar_t));
+    auto *broadcast = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W *>(buffer.data());
+    broadcast->dbcc_size = static_cast<DWORD>(buffer.size());
+    broadcast->dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+    std::memcpy(buffer.data() + nameOffset, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(window, WM_DEVICECHANGE, eventType, reinterpret_cast<LPARAM>(buffer.data()), SMTO_NORMAL,
+                          static_cast<UINT>(timeout.count()), &result);
+    return static_cast<LRESULT>(result);
+}
+
+std::vector<std::uint32_t> SettingsProgramTest::readBackCodes(bool modeFirstSet)
+{
+    std::vector<std::uint32_t> codes{IOCTL_KB_GET_MODE};
+    if (modeFirstSet) codes.push_back(IOCTL_KB_SET_MODE);
+    codes.insert(codes.end(), {IOCTL_KB_GET_ACTIVE_PROFILE, IOCTL_KB_SELECT_PROFILE, IOCTL_KB_GET_MODE,
+                               IOCTL_KB_GET_MACRO_DATA, IOCTL_KB_GET_KEY_TABLE});
+    return codes;
+}
+
+tagQ9_SETTINGINFO SettingsProgramTest::storedSettings()
+{
+    tagQ9_SETTINGINFO block{};
+    const auto value = ReadSettingsValue();
+    EXPECT_TRUE(value.has_value());
+    if (value) {
+        EXPECT_EQ(value->size(), sizeof block);
+        std::memcpy(&block, value->data(), std::min(value->size(), sizeof block));
+    }
+    return block;
+}
+
+}  // namespace testsupport

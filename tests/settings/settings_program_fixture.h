@@ -1,0 +1,63 @@
+// Runs the real Q9Setting.exe against the simulated keyboard, with a stand-in for the
+// monitor's hidden window created in the test process.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+#include "classlib.h"
+#include "keyboard_fixture.h"
+#include "kb_control_codes.h"
+#include "q9_records.h"
+#include "test_process.h"
+
+namespace testsupport {
+
+// A hidden top-level window under the monitor's name that notes what it is posted.
+class StandInMonitor : public CWnd {
+public:
+    struct Received {
+        UINT message;
+        WPARAM wParam;
+        bool operator==(const Received &o) const { return message == o.message && wParam == o.wParam; }
+    };
+    bool create();
+    std::vector<Received> received;
+    int count(UINT message) const;
+
+private:
+    LRESULT OnRegisterSetting(WPARAM wParam, LPARAM);
+    LRESULT OnReloadSetting(WPARAM wParam, LPARAM);
+    DECLARE_MESSAGE_MAP()
+};
+
+class SettingsProgramTest : public KeyboardTest {
+protected:
+    void TearDown() override;
+
+    // Starts Q9Setting.exe; true when its main window showed up.
+    bool startProgram();
+    // The program's message box owned by `owner` (nullptr: any owner), within `timeout`.
+    HWND waitForMessageBox(HWND owner, std::chrono::milliseconds timeout);
+    // Pumps this thread (so the stand-in receives) until the monitor has `n` messages.
+    bool waitForMonitorMessages(size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Sends WM_DEVICECHANGE with a device-interface broadcast naming `name`.
+    // Waits at most `timeout` for the answer.
+    LRESULT sendInterfaceChange(UINT eventType, const std::wstring &name,
+                                std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+    // The request sequence of one read-back of active profile `profile`; with
+    // `modeFirstSet` the keyboard was not in the required mode yet.
+    static std::vector<std::uint32_t> readBackCodes(bool modeFirstSet);
+    tagQ9_SETTINGINFO storedSettings();
+
+    std::unique_ptr<StandInMonitor> monitor;
+    std::unique_ptr<ChildProcess> program;
+    HWND window = nullptr;
+};
+
+// The keyboard's interface name as the system reports it.
+extern const wchar_t *const kKeyboardInterfaceName;
+
+}  // namespace testsupport
