@@ -1,0 +1,247 @@
+// Building the element tree: a single pass of the node scanner with a stack of open
+// tags. Bad markup is recorded (the first problem wins) and skipped; elements left
+// open are closed where their parent closes, their children moved up beside them.
+#include "xml_document.h"
+
+#include <algorithm>
+
+#include "xml_find.h"
+#include "xml_tag_stack.h"
+
+CXmlDocument::CXmlDocument()
+{
+    Parse();
+    flags = 0;
+}
+
+CXmlDocument::~CXmlDocument() = default;
+
+void CXmlDocument::RewindPosition()
+{
+    parentNode = 0;
+    currentNode = 0;
+    childNode = 0;
+    currentKind = 0;
+}
+
+int32_t CXmlDocument::CompareNoCase(const char16_t *a, const char16_t *b, int32_t count)
+{
+    bool exact = false;
+    for (int32_t i = 0; i < count; ++i) {
+        const char16_t x = a[i], y = b[i];
+        if (x == y) {
+            if (x > 0x7F) exact = true;
+            continue;
+        }
+        if (!exact && ((x >= u'a' && x <= u'z' && y == x - 0x20) ||
+                       (y >= u'a' && y <= u'z' && x == y - 0x20)))
+            continue;
+        return static_cast<int32_t>(x) - static_cast<int32_t>(y);
+    }
+    return 0;
+}
+
+std::u16string CXmlDocument::FormatInt(int32_t value)
+{
+    char16_t digits[12];
+    int32_t n = 0;
+    int64_t v = value;
+    const bool negative = v < 0;
+    if (negative) v = -v;
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    std::u16string text;
+    if (negative) text += u'-';
+    while (n > 0) text += digits[--n];
+    return text;
+}
+
+bool CXmlDocument::GrowNodeTable(int32_t wanted)
+{
+    if (wanted == 0) wanted = std::max(usedNodes + usedNodes / 2, usedNodes + 1);
+    if (nodeCapacity >= wanted) return true;
+    const int32_t oldLast = nodeCapacity > 0 ? (nodeCapacity - 1) >> 16 : -1;
+    int32_t newLast = (wanted - 1) >> 16;
+    if (newLast > oldLast + 1) {
+        newLast = oldLast + 1;
+        wanted = (newLast + 1) * kPageRecords;
+    }
+    if (static_cast<int32_t>(nodePages.size()) <= newLast)
+        nodePages.resize(static_cast<size_t>(newLast) * 2 + 4);
+    const int32_t oldLastRecords = oldLast >= 0 ? nodeCapacity - oldLast * kPageRecords : 0;
+    if (oldLast >= 0 && oldLast < newLast && oldLastRecords < kPageRecords) {
+        std::unique_ptr<CXmlNode[]> full(new CXmlNode[kPageRecords]);
+        std::copy_n(nodePages[oldLast].get(), oldLastRecords, full.get());
+        nodePages[oldLast] = std::move(full);
+    }
+    std::unique_ptr<CXmlNode[]> last(new CXmlNode[wanted - newLast * kPageRecords]);
+    if (newLast == oldLast) std::copy_n(nodePages[oldLast].get(), oldLastRecords, last.get());
+    nodePages[newLast] = std::move(last);
+    nodeCapacity = wanted;
+    return true;
+}
+
+void CXmlDocument::SetProblem(std::u16string problem)
+{
+    if (resultText.empty()) resultText = std::move(problem);
+}
+
+bool CXmlDocument::Parse()
+{
+    const std::u16string loadText = resultText;
+    RewindPosition();
+    GrowNodeTable(static_cast<int32_t>(text.size() / 64 + 8));
+    usedNodes = 1;
+    At(0) = CXmlNode{};
+    if (text.empty()) {
+        resultText = u"Empty document";
+    } else {
+        CXmlToken token(text, flags);
+        const int32_t first = BuildNodeTree(token);
+        At(0).length = static_cast<int32_t>(text.size());
+        if (first == 0) {
+            resultText = u"No root element";
+        } else {
+            At(0).firstChild = first;
+            if (At(first).nextSibling != 0) resultText = u"Root element has sibling";
+        }
+    }
+    RewindPosition();
+    if (!loadText.empty()) resultText = resultText.empty() ? loadText : loadText + u" " + resultText;
+    const CXmlNode &document = At(0);
+    return nodeCapacity > 0 && !(document.flags & XMLNODEF_ILLFORMED) && document.firstChild != 0 &&
+           At(document.firstChild).nextSibling == 0;
+}
+
+int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
+{
+    resultText.clear();
+    token.pos = 0;
+    const uint32_t level = At(0).flags & XMLNODEF_LEVEL_MASK;
+    int32_t parent = 0;
+    int32_t depth = 0;
+    int32_t first = 0;
+    CXmlTagStack stack;
+
+    // Closes the open elements above stack height `keep` that have no end tag of their
+    // own; the innermost is named in the problem text via `describe`.
+    auto closeUnended = [&](int32_t keep, auto describe) {
+        while (stack.Count() > keep) {
+            const int32_t e = parent;
+            CXmlNode &element = At(e);
+            At(0).flags |= XMLNODEF_ILLFORMED;
+            element.flags |= XMLNODEF_NOTENDED;
+            element.SetTagLengths(element.StartTagLength(), 0);
+            element.length = element.StartTagLength();
+            if (element.firstChild != 0) {
+                // The children follow the element among its parent's children (the
+                // element is its parent's last child, being still open).
+                const int32_t firstChild = element.firstChild;
+                const int32_t lastChild = At(firstChild).prevSibling;
+                for (int32_t c = firstChild; c != 0; c = At(c).nextSibling) At(c).parent = element.parent;
+                At(firstChild).flags &= ~XMLNODEF_FIRST;
+                At(firstChild).prevSibling = e;
+                element.nextSibling = firstChild;
+                At(At(element.parent).firstChild).prevSibling = lastChild;
+                element.firstChild = 0;
+            }
+            if (element.flags & XMLNODEF_ERROR) {
+                element.flags &= ~XMLNODEF_ERROR;
+                At(element.parent).flags |= XMLNODEF_ERROR;
+            }
+            if (resultText.empty()) resultText = describe(stack[stack.Count() - 1].name, element.start);
+            stack.Pop();
+            --depth;
+            parent = element.parent;
+        }
+    };
+
+    const char16_t *const textStart = token.text.data();
+    const char16_t *const textEnd = textStart + token.text.size();
+    for (;;) {
+        // Text and white space are passed over here, so they need no scan of their own.
+        if (textStart + token.pos < textEnd && textStart[token.pos] != u'<')
+            token.pos = static_cast<int32_t>(Find(textStart + token.pos, textEnd, u'<') - textStart);
+        CXmlTagEntry &entry = stack.Above();
+        switch (token.ScanNode(entry)) {
+        case XMLNODE_ELEMENT: {
+            if (usedNodes == nodeCapacity) GrowNodeTable(0);
+            const int32_t n = usedNodes++;
+            if (first == 0) first = n;
+            CXmlNode &node = At(n);
+            CXmlNode &parentRecord = At(parent);
+            if (parentRecord.firstChild == 0) {
+                parentRecord.firstChild = n;
+                node.prevSibling = n;
+                node.flags = XMLNODEF_FIRST;
+            } else {
+                CXmlNode &firstChild = At(parentRecord.firstChild);
+                const int32_t lastChild = firstChild.prevSibling;
+                At(lastChild).nextSibling = n;
+                node.prevSibling = lastChild;
+                firstChild.prevSibling = n;
+                node.flags = 0;
+            }
+            node.flags |= (level + static_cast<uint32_t>(depth)) & XMLNODEF_LEVEL_MASK;
+            node.parent = parent;
+            node.nextSibling = 0;
+            node.firstChild = 0;
+            node.start = entry.start;
+            node.length = entry.length;
+            node.SetTagLengths(entry.length, 0);
+            if (!(entry.flags & XMLTAG_EMPTY)) {
+                stack.Push();
+                ++depth;
+                parent = n;
+            }
+            break;
+        }
+        case XMLNODE_ENDTAG: {
+            int32_t found = -1;
+            int32_t foundRecord = parent;
+            for (int32_t k = stack.Count() - 1; k >= 0; --k, foundRecord = At(foundRecord).parent) {
+                if (token.NameEquals(stack[k].name)) {
+                    found = k;
+                    break;
+                }
+            }
+            if (found < 0) {
+                At(0).flags |= XMLNODEF_ILLFORMED;
+                At(parent).flags |= XMLNODEF_ERROR;
+                SetProblem(u"No start tag for end tag '" + token.GetText() + u"' at offset " +
+                           FormatInt(entry.start));
+                break;
+            }
+            CXmlNode &closed = At(foundRecord);
+            closed.length = entry.start + entry.length - closed.start;
+            closed.SetTagLengths(closed.StartTagLength(), entry.length);
+            const std::u16string_view endName = token.GetView();
+            const int32_t endStart = entry.start;
+            closeUnended(found + 1, [&](std::u16string_view name, int32_t start) {
+                return u"End tag '" + std::u16string(endName) + u"' at offset " + FormatInt(endStart) +
+                       u" does not match start tag '" + std::u16string(name) + u"' at offset " +
+                       FormatInt(start);
+            });
+            stack.Pop();
+            --depth;
+            parent = closed.parent;
+            break;
+        }
+        case XMLNODE_ERROR:
+            At(0).flags |= XMLNODEF_ILLFORMED;
+            At(parent).flags |= XMLNODEF_ERROR;
+            SetProblem(entry.problemText);
+            break;
+        case XMLNODE_END:
+            closeUnended(0, [](std::u16string_view name, int32_t start) {
+                return u"Element '" + std::u16string(name) + u"' at offset " + FormatInt(start) +
+                       u" not ended";
+            });
+            return first;
+        default:
+            break;
+        }
+    }
+}

@@ -1,0 +1,214 @@
+// Building the element tree: trees, problem texts and well-formedness of documents.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "xml_document.h"
+#include "xml_test_tree.h"
+
+namespace {
+
+using xmltest::Narrow;
+using xmltest::TreeOf;
+
+struct ParseCase {
+    const char16_t *document;
+    const char *tree;
+    const char *problem;
+    bool wellFormed;
+};
+
+void PrintTo(const ParseCase &c, std::ostream *os) { *os << Narrow(c.document); }
+
+class ParseTable : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseTable, BuildsTreeAndKeepsFirstProblem)
+{
+    const ParseCase &c = GetParam();
+    CXmlDocument doc;
+    doc.text = c.document;
+    doc.resultText.clear();
+    EXPECT_EQ(doc.Parse(), c.wellFormed);
+    EXPECT_EQ(TreeOf(doc), c.tree);
+    EXPECT_EQ(Narrow(doc.resultText), c.problem);
+    EXPECT_EQ(doc.currentNode, 0);
+    EXPECT_EQ(doc.childNode, 0);
+}
+
+// Offsets in the problem texts are those of the tags' '<'.
+const ParseCase kParseCases[] = {
+    {u"", "", "Empty document", false},
+    {u"<!-- only a comment --><?xml version=\"1.0\"?>\n", "", "No root element", false},
+    {u"  plain text  ", "", "No root element", false},
+    {u"<a/><b></b>", "a b", "Root element has sibling", false},
+    {u"<r><a/><b x=\"1\" y='2'>t</b><c /></r>", "r(a b c)", "", true},
+    // Empty-element tags: directly after the name, after a space, after a quoted value.
+    {u"<r><a/><a /><a x=\"1\"/><a x='1'/></r>", "r(a a a a)", "", true},
+    // After an unquoted value the slash belongs to the value: an end tag is expected.
+    {u"<r><a b=1/></a></r>", "r(a)", "", true},
+    {u"<r><a b=1/></r>", "r(a~)", "End tag 'r' at offset 11 does not match start tag 'a' at offset 3", false},
+    // A quoted '>' does not end the tag; a stray quotation mark is an ordinary character.
+    {u"<r t=\"a>b\" u='>'><a b\"c>x</a></r>", "r(a)", "", true},
+    {u"<r>text<!-- <x> --><?p <y>?><![CDATA[<z>]]><!DOCTYPE q></r>", "r", "", true},
+    {u"<!DOCTYPE r [ <!ENTITY e \"a>b\"> <!-- > --> <!ELEMENT r ANY> ]><r/>", "r", "", true},
+    {u"<r><a><b>x</r>", "r(a~ b~)", "End tag 'r' at offset 10 does not match start tag 'b' at offset 6", false},
+    {u"<r><a></b></a></r>", "r(a)", "No start tag for end tag 'b' at offset 6", false},
+    {u"</x><r/>", "r", "No start tag for end tag 'x' at offset 0", false},
+    {u"<r>", "r~", "Element 'r' at offset 0 not ended", false},
+    // Children of unended elements moved to the top level make siblings of the root.
+    {u"<r><a><b/>", "r~ a~ b", "Root element has sibling", false},
+    {u"<r>< a></r>", "r", "Incorrect tag name character at offset 3", false},
+    {u"<r><<a/></r>", "r(a)", "Incorrect tag name character at offset 3", false},
+    {u"<r><!x></r>", "r", "Incorrect ! tag at offset 3", false},
+    {u"<r><!-x></r>", "r", "Incorrect comment tag at offset 3", false},
+    {u"<r><![x></r>", "r", "Incorrect tag at offset 3", false},
+    {u"<!DOCTYPE r [<!ELEMENT r ANY><!X>]><r/>", "r", "Incorrect ! tag at offset 28", false},
+    {u"<r><a", "r~", "Element tag at offset 3 unterminated", false},
+    {u"<r></r", "r~", "Element end tag at offset 3 unterminated", false},
+    {u"<r><![CDATA[x]]", "r~", "CDATA Section at offset 3 unterminated", false},
+    {u"<r><?pi x?", "r~", "Processing instruction at offset 3 unterminated", false},
+    {u"<r><!-- x --", "r~", "Comment at offset 3 unterminated", false},
+    {u"<r/><!DOCTYPE r [ <!ENTITY e 'x'> ", "r", "Doctype at offset 4 unterminated", false},
+    {u"<r><", "r~", "tag at offset 3 unterminated", false},
+    // The first problem wins over later ones.
+    {u"<r></x><!x></r>", "r", "No start tag for end tag 'x' at offset 3", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Documents, ParseTable, ::testing::ValuesIn(kParseCases));
+
+TEST(XmlParse, ElementRecordsSpanTheirTags)
+{
+    CXmlDocument doc;
+    doc.text = u"<r a='1'><k>text</k><e/></r>";
+    ASSERT_TRUE(doc.Parse());
+    const CXmlNode &root = doc.Node(1);
+    EXPECT_EQ(root.start, 0);
+    EXPECT_EQ(root.length, 28);
+    EXPECT_EQ(root.StartTagLength(), 9);
+    EXPECT_EQ(root.EndTagLength(), 4);
+    EXPECT_EQ(root.flags & XMLNODEF_LEVEL_MASK, 0u);
+    const CXmlNode &key = doc.Node(2);
+    EXPECT_EQ(key.start, 9);
+    EXPECT_EQ(key.length, 11);
+    EXPECT_EQ(key.flags & XMLNODEF_LEVEL_MASK, 1u);
+    EXPECT_TRUE(key.flags & XMLNODEF_FIRST);
+    const CXmlNode &empty = doc.Node(3);
+    EXPECT_EQ(empty.length, 4);
+    EXPECT_EQ(empty.EndTagLength(), 0);
+    EXPECT_EQ(root.firstChild, 2);
+    EXPECT_EQ(doc.Node(2).prevSibling, 3) << "the first child keeps the last child";
+    EXPECT_EQ(doc.Node(3).prevSibling, 2);
+    EXPECT_EQ(doc.Node(0).length, 28);
+}
+
+TEST(XmlParse, UnendedElementsChildrenMoveUpBesideIt)
+{
+    CXmlDocument doc;
+    doc.text = u"<r><a><b/><c/></r>";
+    doc.resultText.clear();
+    EXPECT_FALSE(doc.Parse());
+    EXPECT_EQ(TreeOf(doc), "r(a~ b c)");
+    EXPECT_TRUE(doc.Node(0).flags & XMLNODEF_ILLFORMED);
+    EXPECT_EQ(doc.Node(2).length, 3) << "an unended element spans its start tag";
+    EXPECT_EQ(Narrow(doc.resultText), "End tag 'r' at offset 14 does not match start tag 'a' at offset 3");
+    EXPECT_EQ(doc.Node(4).prevSibling, 3);
+    EXPECT_EQ(doc.Node(doc.Node(1).firstChild).prevSibling, 4) << "r's last child is c";
+}
+
+TEST(XmlParse, StrayEndTagMarksInnermostOpenElement)
+{
+    CXmlDocument doc;
+    doc.text = u"<r><a></x></a></r>";
+    doc.Parse();
+    EXPECT_TRUE(doc.Node(2).flags & XMLNODEF_ERROR);
+    EXPECT_FALSE(doc.Node(1).flags & XMLNODEF_ERROR);
+    EXPECT_FALSE(doc.Node(1).flags & XMLNODEF_NOTENDED);
+}
+
+TEST(XmlParse, LoadTextStaysInFrontOfTheParseResult)
+{
+    CXmlDocument doc;
+    doc.text = u"<a/><b/>";
+    doc.resultText = u"UTF-8 length 8 to 8 wide chars ";
+    doc.Parse();
+    EXPECT_EQ(Narrow(doc.resultText), "UTF-8 length 8 to 8 wide chars  Root element has sibling");
+    doc.text = u"<a/>";
+    doc.resultText = u"UTF-8 ";
+    EXPECT_TRUE(doc.Parse());
+    EXPECT_EQ(Narrow(doc.resultText), "UTF-8 ");
+}
+
+TEST(XmlParse, NewDocumentHoldsTheParseOfTheEmptyText)
+{
+    CXmlDocument doc;
+    EXPECT_EQ(Narrow(doc.resultText), "Empty document");
+    EXPECT_EQ(doc.flags, 0u);
+    EXPECT_EQ(doc.usedNodes, 1);
+    EXPECT_FALSE(doc.SeekChildElement(u"MAIN"));
+}
+
+// A document of many elements spreads its records over several pages and stays
+// addressable; the table is reused by the next parse.
+TEST(XmlParse, MoreThan65536ElementsStayNavigable)
+{
+    constexpr int kKeys = 70000;
+    CXmlDocument doc;
+    std::u16string text = u"<r>";
+    for (int i = 0; i < kKeys; ++i) {
+        text += u"<k>";
+        text += CXmlDocument::FormatInt(i);
+        text += u"</k>";
+    }
+    text += u"<last>end</last></r>";
+    doc.text = text;
+    ASSERT_TRUE(doc.Parse());
+    EXPECT_EQ(doc.usedNodes, kKeys + 3);
+    EXPECT_GT(doc.NodeCapacity(), 65536);
+
+    int found = 0;
+    std::u16string lastText;
+    while (doc.SeekChildElement(u"k")) {
+        lastText = doc.GetChildText();
+        ++found;
+    }
+    EXPECT_EQ(found, kKeys);
+    EXPECT_EQ(Narrow(lastText), std::to_string(kKeys - 1));
+    doc.RewindPosition();
+    ASSERT_TRUE(doc.SeekChildElement(u"last"));
+    EXPECT_GT(doc.childNode, 65535) << "an index on the second page";
+    EXPECT_EQ(Narrow(doc.GetChildText()), "end");
+    EXPECT_EQ(doc.Node(doc.childNode).parent, 1);
+
+    doc.text = u"<m><k>small</k></m>";
+    ASSERT_TRUE(doc.Parse());
+    EXPECT_EQ(TreeOf(doc), "m(k)");
+    ASSERT_TRUE(doc.SeekChildElement(u"k"));
+    EXPECT_EQ(Narrow(doc.GetChildText()), "small");
+}
+
+TEST(XmlParse, DeepNestingAndUnendedRunsStayConsistent)
+{
+    constexpr int kDepth = 5000;
+    CXmlDocument doc;
+    std::u16string text = u"<top>";
+    for (int i = 0; i < kDepth; ++i) text += u"<d>";
+    text += u"x</top>";
+    doc.text = text;
+    doc.resultText.clear();
+    EXPECT_FALSE(doc.Parse());
+    EXPECT_EQ(doc.usedNodes, kDepth + 2);
+    EXPECT_EQ(Narrow(doc.resultText), "End tag 'top' at offset " + std::to_string(5 + 3 * kDepth + 1) +
+                                          " does not match start tag 'd' at offset " +
+                                          std::to_string(5 + 3 * (kDepth - 1)));
+    // Every unended element hands its children up, so all end up inside top.
+    int children = 0;
+    for (int32_t n = doc.Node(1).firstChild; n != 0; n = doc.Node(n).nextSibling) {
+        EXPECT_EQ(doc.Node(n).parent, 1);
+        EXPECT_TRUE(doc.Node(n).flags & XMLNODEF_NOTENDED);
+        ++children;
+    }
+    EXPECT_EQ(children, kDepth);
+    EXPECT_EQ(doc.Node(1).length, static_cast<int32_t>(text.size()));
+}
+
+}  // namespace
