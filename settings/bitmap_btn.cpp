@@ -70,11 +70,11 @@ void CBitmapBtn::PreSubclassWindow()
 
 BOOL CBitmapBtn::PreTranslateMessage(MSG *pMsg)
 {
-    RelayButtonTooltip(toolTip, *this, pMsg);
+    RelayButtonTooltip(toolTip, toolTipText, toolTipAttached, *this, pMsg);
     return CButton::PreTranslateMessage(pMsg);
 }
 
-void CBitmapBtn::AttachTooltip(const wchar_t *text) { AttachButtonTooltip(toolTip, *this, text); }
+void CBitmapBtn::AttachTooltip(const wchar_t *text) { AttachButtonTooltip(toolTip, toolTipText, toolTipAttached, *this, text); }
 
 void CBitmapBtn::SetCaption(const wchar_t *text, int offset, int orientation, int offsetY)
 {

@@ -19,6 +19,8 @@ public:
     void AttachTooltip(const wchar_t *text);
 
     CToolTipCtrl toolTip;
+    CString toolTipText;       // the attached text, shown once the tooltip exists
+    bool toolTipAttached = false;
     int checked = 0;     // show the pressed image (the owner's mark, or the toggle state)
     int toggleMode = 0;  // a release flips `checked` instead of clicking
     int mouseOver = 0;

@@ -4,25 +4,8 @@ namespace {
 
 constexpr UINT_PTR kButtonToolId = 1;
 
-void EnsureTooltipWindow(CToolTipCtrl &tooltip, CWnd &button)
+void ApplyText(CToolTipCtrl &tooltip, CWnd &button, const CString &text)
 {
-    if (tooltip.m_hWnd) return;
-    if (tooltip.Create(&button)) tooltip.Activate(FALSE);
-}
-
-}  // namespace
-
-void RelayButtonTooltip(CToolTipCtrl &tooltip, CWnd &button, MSG *msg)
-{
-    EnsureTooltipWindow(tooltip, button);
-    if (tooltip.m_hWnd) tooltip.RelayEvent(msg);
-}
-
-void AttachButtonTooltip(CToolTipCtrl &tooltip, CWnd &button, const wchar_t *text)
-{
-    if (!text) return;
-    EnsureTooltipWindow(tooltip, button);
-    if (!tooltip.m_hWnd) return;
     if (tooltip.GetToolCount() == 0) {
         CRect client;
         button.GetClientRect(&client);
@@ -30,4 +13,25 @@ void AttachButtonTooltip(CToolTipCtrl &tooltip, CWnd &button, const wchar_t *tex
     }
     tooltip.UpdateTipText(text, &button, kButtonToolId);
     tooltip.Activate(TRUE);
+}
+
+}  // namespace
+
+void RelayButtonTooltip(CToolTipCtrl &tooltip, const CString &text, bool attached, CWnd &button, MSG *msg)
+{
+    if (msg->message < WM_MOUSEFIRST || msg->message > WM_MOUSELAST) return;
+    if (!tooltip.m_hWnd) {
+        if (!tooltip.Create(&button)) return;
+        tooltip.Activate(FALSE);
+        if (attached) ApplyText(tooltip, button, text);
+    }
+    tooltip.RelayEvent(msg);
+}
+
+void AttachButtonTooltip(CToolTipCtrl &tooltip, CString &text, bool &attached, CWnd &button, const wchar_t *newText)
+{
+    if (!newText) return;
+    text = newText;
+    attached = true;
+    if (tooltip.m_hWnd) ApplyText(tooltip, button, text);
 }

@@ -2,6 +2,7 @@
 // three things kept up to date on it (key marks, the profile line, macro-key labels).
 #include "main_window.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,30 @@ std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::wstring &path)
 }
 
 bool IsMacroKeyId(int id) { return IsMacroKeyPosition(id - IDC_KEYBUTTON_BASE); }
+
+// Which member button carries control id `id`: the window's children with the ids
+// 4000..4150 are exactly these, so the marks and tooltips find them without asking the
+// window system for each id.
+struct ButtonSlot {
+    enum Kind { NONE, KEY, MEDIA } kind = NONE;
+    int index = 0;
+};
+ButtonSlot SlotOfId(int id)
+{
+    static const auto slots = [] {
+        std::array<ButtonSlot, kLastMarkedId - kFirstMarkedId + 1> table{};
+        for (int i = 0; i < KEY_LAYOUT_COUNT; ++i) {
+            const int id = KeyButtonLayout[i].id;
+            if (id >= kFirstMarkedId && id <= kLastMarkedId) table[id - kFirstMarkedId] = {ButtonSlot::KEY, i};
+        }
+        for (int i = 0; i < MEDIA_BUTTON_COUNT; ++i) {
+            const int id = MediaButtonLayout[i].id;
+            if (id >= kFirstMarkedId && id <= kLastMarkedId) table[id - kFirstMarkedId] = {ButtonSlot::MEDIA, i};
+        }
+        return table;
+    }();
+    return id >= kFirstMarkedId && id <= kLastMarkedId ? slots[id - kFirstMarkedId] : ButtonSlot{};
+}
 
 }  // namespace
 
@@ -138,14 +163,14 @@ void CQ9SettingDlg::SetKeyTooltips()
 {
     for (int id = kFirstMarkedId; id <= kLastMarkedId; ++id) {
         if (IsMacroKeyId(id)) continue;
-        CWnd *child = GetDlgItem(id);
-        if (!child) continue;
+        const ButtonSlot slot = SlotOfId(id);
+        CBitmapBtn *key = slot.kind == ButtonSlot::KEY ? &m_btnKeys[slot.index] : nullptr;
+        CTavroBmpBtn *media = slot.kind == ButtonSlot::MEDIA ? &m_btnMedia[slot.index] : nullptr;
+        CWnd *child = key ? static_cast<CWnd *>(key) : media;
+        if (!child || !child->m_hWnd) continue;  // no such child
         const CString name = GetKeyName(KeyCodeToVirtualKey(DefaultKeyTable[id - IDC_KEYBUTTON_BASE]));
-        if (auto *key = dynamic_cast<CBitmapBtn *>(child)) {
-            key->AttachTooltip(name);
-        } else if (auto *media = dynamic_cast<CTavroBmpBtn *>(child)) {
-            media->AttachTooltip(name);
-        }
+        if (key) key->AttachTooltip(name);
+        if (media) media->AttachTooltip(name);
         child->Invalidate(TRUE);
     }
 }
@@ -156,20 +181,23 @@ void CQ9SettingDlg::UpdateKeyMarks()
     const tagQ9_PROFILEINFO *profile = CurrentProfile(m_settings);
     for (int id = kFirstMarkedId; id <= kLastMarkedId; ++id) {
         if (IsMacroKeyId(id)) continue;
-        CWnd *child = GetDlgItem(id);
-        if (!child) continue;
+        const ButtonSlot slot = SlotOfId(id);
+        CWnd *child = nullptr;
+        int *checked = nullptr;
+        if (slot.kind == ButtonSlot::KEY) {
+            child = &m_btnKeys[slot.index];
+            checked = &m_btnKeys[slot.index].checked;
+        } else if (slot.kind == ButtonSlot::MEDIA) {
+            child = &m_btnMedia[slot.index];
+            checked = &m_btnMedia[slot.index].checked;
+        }
+        if (!child || !child->m_hWnd) continue;
         const int position = id - IDC_KEYBUTTON_BASE;
         int marked = 0;
         if (profile)
             marked = KeyCodeToVirtualKey(profile->keyTable[position]) != KeyCodeToVirtualKey(DefaultKeyTable[position]);
-        int *checked = nullptr;
-        if (auto *key = dynamic_cast<CBitmapBtn *>(child)) {
-            checked = &key->checked;
-        } else if (auto *media = dynamic_cast<CTavroBmpBtn *>(child)) {
-            checked = &media->checked;
-        }
         // Only a changed mark repaints its button.
-        if (!checked || *checked == marked) continue;
+        if (*checked == marked) continue;
         *checked = marked;
         child->Invalidate(TRUE);
     }

@@ -32,11 +32,11 @@ void CTavroBmpBtn::PreSubclassWindow()
 
 BOOL CTavroBmpBtn::PreTranslateMessage(MSG *pMsg)
 {
-    RelayButtonTooltip(toolTip, *this, pMsg);
+    RelayButtonTooltip(toolTip, toolTipText, toolTipAttached, *this, pMsg);
     return CButton::PreTranslateMessage(pMsg);
 }
 
-void CTavroBmpBtn::AttachTooltip(const wchar_t *text) { AttachButtonTooltip(toolTip, *this, text); }
+void CTavroBmpBtn::AttachTooltip(const wchar_t *text) { AttachButtonTooltip(toolTip, toolTipText, toolTipAttached, *this, text); }
 
 void CTavroBmpBtn::SetImages(Gdiplus::Bitmap *normalSource, Gdiplus::Bitmap *overSource, Gdiplus::Bitmap *downSource,
                              int x, int y, int width, int height)

@@ -29,6 +29,8 @@ public:
     void AttachTooltip(const wchar_t *text);
 
     CToolTipCtrl toolTip;
+    CString toolTipText;       // the attached text, shown once the tooltip exists
+    bool toolTipAttached = false;
     int checked = 0;  // show the pressed image (the owner's mark)
     int mouseOver = 0;
     HRGN windowRegion = nullptr;  // the system's once handed to the window

@@ -137,7 +137,7 @@ protected:
         for (size_t i = 0; i < std::size(keyIds); ++i) window.SetUp(keys[i], KeyRect(keyIds[i]), keyIds[i]);
         for (int i = 0; i < 2; ++i) CreateMedia(media[i], MediaButtonLayout[i]);
         // Park the pointer away from every button.
-        ASSERT_TRUE(Xdo(L"mousemove --sync 20 410"));
+        ASSERT_TRUE(Xdo(L"mousemove 20 410 sleep 0.2"));
         Pump(std::chrono::milliseconds(300));
     }
     void TearDown() override
@@ -195,7 +195,7 @@ TEST_F(SkinButtons, ButtonsShowTheirCutOfTheSheetsAsThePointerHoversAndPresses)
     EXPECT_EQ(window.commands[0].first, MAKEWPARAM(4011, BN_CLICKED));
     EXPECT_EQ(window.commands[0].second, reinterpret_cast<LPARAM>(keys[0].m_hWnd));
 
-    ASSERT_TRUE(Xdo(L"mousemove --sync 20 410"));
+    ASSERT_TRUE(Xdo(L"mousemove 20 410 sleep 0.2"));
     EXPECT_EQ(keys[0].mouseOver, 0);
     EXPECT_EQ(Differing(L"buttons_left", *sheetNormal, esc), 0);
 }
@@ -224,7 +224,7 @@ TEST_F(SkinButtons, EqualsAndBackspaceTouchAndColumn517BelongsToBackspace)
 TEST_F(SkinButtons, PressingWithTheButtonHeldFromElsewhereChangesNothing)
 {
     const CPoint centre = KeyRect(4091).CenterPoint();
-    ASSERT_TRUE(Xdo(L"mousemove --sync 30 400"));
+    ASSERT_TRUE(Xdo(L"mousemove 30 400 sleep 0.2"));
     ASSERT_TRUE(Xdo(L"mousedown 1"));
     ASSERT_TRUE(Xdo(L"mousemove " + std::to_wstring(centre.x) + L" " + std::to_wstring(centre.y)));
     EXPECT_EQ(keys[3].mouseOver, 0);
@@ -300,13 +300,23 @@ TEST_F(SkinButtons, TooltipAttachedTwiceHasOneToolWithTheSecondText)
 {
     keys[0].AttachTooltip(L"Esc");
     keys[0].AttachTooltip(L"Escape");
+    keys[1].AttachTooltip(nullptr);
+    media[0].AttachTooltip(L"Stop");
+    // The tooltips come to life with the first mouse message relayed to them.
+    for (POINT p : {KeyRect(4011).CenterPoint(), KeyRect(4054).CenterPoint(),
+                    CPoint(MediaButtonLayout[0].rect.left + 9, MediaButtonLayout[0].rect.top + 12)})
+        ASSERT_TRUE(Xdo(L"mousemove " + std::to_wstring(p.x) + L" " + std::to_wstring(p.y) + L" sleep 0.2"));
     ASSERT_NE(keys[0].toolTip.m_hWnd, nullptr);
     EXPECT_EQ(keys[0].toolTip.GetToolCount(), 1);
     EXPECT_EQ(keys[0].toolTip.GetText(&keys[0], 1), L"Escape");
-    keys[1].AttachTooltip(nullptr);
-    EXPECT_TRUE(keys[1].toolTip.m_hWnd == nullptr || keys[1].toolTip.GetToolCount() == 0);
-    media[0].AttachTooltip(L"Stop");
+    ASSERT_NE(keys[1].toolTip.m_hWnd, nullptr);
+    EXPECT_EQ(keys[1].toolTip.GetToolCount(), 0);  // a null text attaches nothing
+    ASSERT_NE(media[0].toolTip.m_hWnd, nullptr);
     EXPECT_EQ(media[0].toolTip.GetText(&media[0], 1), L"Stop");
+    // Attached after the tooltip exists: the text changes at once.
+    keys[0].AttachTooltip(L"Esc again");
+    EXPECT_EQ(keys[0].toolTip.GetToolCount(), 1);
+    EXPECT_EQ(keys[0].toolTip.GetText(&keys[0], 1), L"Esc again");
 }
 
 // The info line's and the caption's placement rules, in numbers.
