@@ -10,6 +10,7 @@
 #include "message_map.h"
 #include "static_ctrl.h"
 #include "string_array.h"
+#include "tooltip_ctrl.h"
 #include "win_app.h"
 #include "window_class.h"
 #include "wnd.h"

@@ -6,9 +6,13 @@
 #include <objidl.h>
 #include <dbt.h>
 #include <gdiplus.h>
+#include "bitmap_btn.h"
 #include "classlib.h"
+#include "key_button_layout.h"
+#include "main_window_layout.h"
 #include "q9_records.h"
 #include "resource.h"
+#include "tavro_bmp_btn.h"
 
 // Commands the window accepts from any sender.
 constexpr UINT ID_OPEN_HELPFILE = 29184;
@@ -55,6 +59,14 @@ protected:
     void UpdateKeyMarks();
     void UpdateMacroKeyLabels();
     void UpdateProfileButton();
+    void CreateKeyRow1();
+    void CreateKeyRow2();
+    void CreateKeyRow3();
+    void CreateKeyRow4();
+    void CreateKeyRow5();
+    void CreateKeyRow6();
+    void CreateMediaButtons();
+    void SetKeyTooltips();
 
     // The dialogs behind the buttons.
     void OnKeyButton(int keyIndex);
@@ -72,20 +84,25 @@ protected:
     CBitmap m_bmpNormal;  // also the window's background
     CBitmap m_bmpOver;
     CBitmap m_bmpDown;
-    CButton m_btnClose;
-    CButton m_btnMinimize;
-    CButton m_btnHelp;
-    CButton m_btnMacroKey[5];
-    CButton m_btnExit;
-    CButton m_btnReset;
-    CButton m_btnResetAll;
-    CButton m_btnKeys[104];
-    CButton m_btnProfile;
-    CButton m_btnMedia[8];
+    CBitmapBtn m_btnClose;
+    CBitmapBtn m_btnMinimize;
+    CBitmapBtn m_btnHelp;
+    CBitmapBtn m_btnMacroKey[MACROKEY_COUNT];
+    CBitmapBtn m_btnExit;
+    CBitmapBtn m_btnReset;
+    CBitmapBtn m_btnResetAll;
+    CBitmapBtn m_btnKeys[KEY_LAYOUT_COUNT];
+    CBitmapBtn m_btnProfile;
+    CTavroBmpBtn m_btnMedia[MEDIA_BUTTON_COUNT];
 
     tagQ9_SETTINGINFO m_settings;
     HICON m_hIcon = nullptr;
     CDialog *m_pActiveDialog = nullptr;  // the sub-dialog being run, if any
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // Creates a child CBitmapBtn at `rect` that cuts its looks from the three sheets.
+    void SetUpSkinButton(CBitmapBtn &button, const RECT &rect, UINT id);
+    void CreateKeyRow(int row);
 };

@@ -1,0 +1,325 @@
+// The main window's keyboard picture in the real Q9Setting.exe: its buttons, what the
+// screen shows under them, the looks under the pointer, the change marks, the profile
+// line, the macro-key labels and the media keys' shapes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "key_button_layout.h"
+#include "key_codes.h"
+#include "main_window_layout.h"
+#include "settings_program_fixture.h"
+#include "shared_names.h"
+#include "skin_screen.h"
+#include "test_registry.h"
+#include "xdotool_input.h"
+#include "default_settings.h"
+
+namespace testsupport {
+namespace {
+
+using skintest::Picture;
+
+CRect ToCRect(const SkinRect &r) { return CRect(r.left, r.top, r.right, r.bottom); }
+CRect KeyRect(int id)
+{
+    for (const KeyButtonEntry &e : KeyButtonLayout)
+        if (e.id == id) return CRect(e.left, e.top, e.right, e.bottom);
+    return CRect();
+}
+std::wstring At(POINT p) { return std::to_wstring(p.x) + L" " + std::to_wstring(p.y); }
+
+bool Greenish(COLORREF c) { return GetGValue(c) > GetRValue(c) + 30 && GetGValue(c) > GetBValue(c) + 30; }
+
+class MainWindowSkin : public SettingsProgramTest {
+protected:
+    void SetUp() override
+    {
+        SettingsProgramTest::SetUp();
+        const std::wstring skins = skintest::SkinsFolder();
+        sheetNormal = std::make_unique<Picture>(skins + L"bk_n.png");
+        sheetOver = std::make_unique<Picture>(skins + L"bk_o.png");
+        sheetDown = std::make_unique<Picture>(skins + L"bk_d.png");
+        ASSERT_TRUE(sheetNormal->loaded() && sheetOver->loaded() && sheetDown->loaded());
+        monitor = std::make_unique<StandInMonitor>();
+        ASSERT_TRUE(monitor->create());
+    }
+    // Starts the program with the pointer parked on the window's plain background.
+    void Start()
+    {
+        ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
+        ASSERT_TRUE(startProgram());
+        PumpMessages(std::chrono::milliseconds(1200));
+    }
+    void Move(POINT p)
+    {
+        ASSERT_EQ(RunXdotool(L"mousemove " + At(p) + L" sleep 0.2"), 0);
+        PumpMessages(std::chrono::milliseconds(300));
+    }
+    HWND Child(int id) { return ::GetDlgItem(window, id); }
+    std::unique_ptr<Picture> Shot(const wchar_t *name)
+    {
+        auto shot = skintest::TakeScreenshot(name);
+        EXPECT_TRUE(shot->loaded());
+        return shot;
+    }
+    int Differing(const Picture &shot, const Picture &sheet, const CRect &r)
+    {
+        return skintest::DifferingPixels(shot, 0, 0, sheet, r);
+    }
+    // Pixels of a media key's shape that differ from one of its pictures.
+    int MediaDiffering(const Picture &shot, const MediaButtonEntry &m, const wchar_t *look, int *compared = nullptr)
+    {
+        Picture picture(skintest::SkinsFolder() + L"MediaButton\\" + m.imageBase + look);
+        int count = 0, differing = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.alpha(x, y) == 255) {
+                    ++count;
+                    differing += shot.pixel(m.rect.left + x, m.rect.top + y) != picture.pixel(x, y);
+                }
+        if (compared) *compared = count;
+        return differing;
+    }
+    void SetKey(KBSIM_STATE &state, int profile, int position, tagQ9_KEYCODE code)
+    {
+        std::memcpy(&state.profiles[profile - 1].keyTable[position * 4], &code, 4);
+    }
+
+    std::unique_ptr<Picture> sheetNormal, sheetOver, sheetDown;
+};
+
+TEST_F(MainWindowSkin, ButtonsExistForExactlyThePositionsWithAKeyAndTheWindowHasTheSkinsSize)
+{
+    Start();
+    std::set<int> expected;
+    for (const KeyButtonEntry &e : KeyButtonLayout) expected.insert(e.id);
+    for (int i = FIXED_G1; i <= FIXED_G5; ++i) expected.insert(FixedButtonLayout[i].id);
+    for (const MediaButtonEntry &m : MediaButtonLayout) expected.insert(m.id);
+    ASSERT_EQ(expected.size(), 117u);
+    for (int id = 4000; id < 4160; ++id) {
+        HWND child = Child(id);
+        EXPECT_EQ(child != nullptr, expected.count(id) == 1) << id;
+        if (!child) continue;
+        wchar_t cls[16] = {};
+        ::GetClassNameW(child, cls, 16);
+        EXPECT_EQ(_wcsicmp(cls, L"Button"), 0) << id;
+        CRect r;
+        ::GetWindowRect(child, &r);
+        if (!IsMacroKeyPosition(id - 4000) && !IsMediaKeyPosition(id - 4000)) {
+            EXPECT_EQ(r, KeyRect(id)) << id;
+        }
+    }
+    CRect frame;
+    ::GetWindowRect(window, &frame);
+    EXPECT_EQ(frame, CRect(0, 0, sheetNormal->width(), sheetNormal->height()));
+}
+
+TEST_F(MainWindowSkin, ScreenShowsTheNormalSheetUnderEveryButton)
+{
+    Start();
+    auto shot = Shot(L"main_window_normal");
+    ASSERT_TRUE(shot->loaded());
+    for (const KeyButtonEntry &e : KeyButtonLayout)
+        EXPECT_EQ(Differing(*shot, *sheetNormal, CRect(e.left, e.top, e.right, e.bottom)), 0) << e.id;
+    for (int i = 0; i < FIXED_PROFILE; ++i)
+        EXPECT_EQ(Differing(*shot, *sheetNormal, ToCRect(FixedButtonLayout[i].rect)), 0) << "fixed button " << i;
+    // The background between the buttons too.
+    EXPECT_EQ(Differing(*shot, *sheetNormal, CRect(0, 30, 736, 100)), 0);
+    for (const MediaButtonEntry &m : MediaButtonLayout) {
+        int compared = 0;
+        EXPECT_EQ(MediaDiffering(*shot, m, L"_n.png", &compared), 0) << m.id;
+        EXPECT_GT(compared, 100) << m.id;
+    }
+}
+
+TEST_F(MainWindowSkin, KeysLightUpUnderThePointerAndSinkWhilePressed)
+{
+    Start();
+    const CRect f5 = KeyRect(4007), f6 = KeyRect(4051);
+    ASSERT_GT(Differing(*sheetNormal, *sheetOver, f5), 20);
+    ASSERT_GT(Differing(*sheetOver, *sheetDown, f5), 20);
+    Move(f5.CenterPoint());
+    auto hover = Shot(L"main_window_hover_f5");
+    EXPECT_EQ(Differing(*hover, *sheetOver, f5), 0);
+    EXPECT_EQ(Differing(*hover, *sheetNormal, f6), 0);
+    ASSERT_EQ(RunXdotool(L"mousedown 1"), 0);
+    PumpMessages(std::chrono::milliseconds(300));
+    auto pressed = Shot(L"main_window_pressed_f5");
+    EXPECT_EQ(Differing(*pressed, *sheetDown, f5), 0);
+    ASSERT_EQ(RunXdotool(L"mouseup 1"), 0);
+    Move(CPoint(20, 60));
+    auto left = Shot(L"main_window_left_f5");
+    EXPECT_EQ(Differing(*left, *sheetNormal, f5), 0);
+}
+
+TEST_F(MainWindowSkin, ChangedKeysAreShownPressedAndRestoringRepaintsOnlyTheirButtons)
+{
+    KBSIM_STATE state = keyboardState();
+    const KBSIM_STATE original = state;
+    SetKey(state, state.active, 11, tagQ9_KEYCODE{0x00, {0x04, 0x00, 0x00}});  // Esc sends A
+    SetKey(state, state.active, 22, tagQ9_KEYCODE{0x00, {0x00, 0x00, 0x00}});  // F1 sends nothing
+    SetKey(state, state.active, 134, tagQ9_KEYCODE{0x04, {0x00, 0x00, 0xCD}}); // Mute plays/pauses
+    setKeyboardState(state);
+    Start();
+    auto marked = Shot(L"main_window_marked");
+    ASSERT_TRUE(marked->loaded());
+    EXPECT_EQ(Differing(*marked, *sheetDown, KeyRect(4011)), 0);
+    EXPECT_EQ(Differing(*marked, *sheetDown, KeyRect(4022)), 0);
+    EXPECT_EQ(Differing(*marked, *sheetNormal, KeyRect(4030)), 0);
+    EXPECT_EQ(MediaDiffering(*marked, MediaButtonLayout[4], L"_d.png"), 0);
+
+    // Esc back to its default; F1 and Mute stay changed. Posted messages hold the
+    // program's paints back while the invalid buttons are looked at.
+    state = original;
+    SetKey(state, state.active, 22, tagQ9_KEYCODE{0x00, {0x00, 0x00, 0x00}});
+    SetKey(state, state.active, 134, tagQ9_KEYCODE{0x04, {0x00, 0x00, 0xCD}});
+    setKeyboardState(state);
+    std::vector<std::pair<int, HWND>> children;
+    for (int id = 4000; id < 4160; ++id)
+        if (HWND child = Child(id)) children.emplace_back(id, child);
+    for (int i = 0; i < 9000; ++i) ::PostMessageW(window, WM_NULL, 0, 0);
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(::SendMessageTimeoutW(window, WM_SETTING_PROFILECHANGED, 0, 0, SMTO_NORMAL, 5000, &answer));
+    EXPECT_EQ(answer, 1u);
+    std::set<int> invalid;
+    for (const auto &[id, child] : children)
+        if (::GetUpdateRect(child, nullptr, FALSE)) invalid.insert(id);
+    // The repainted keys: Esc, whose mark changed, and the macro keys, whose labels are redrawn.
+    EXPECT_EQ(invalid, (std::set<int>{4011, 4059, 4073, 4076, 4078, 4095}));
+
+    PumpMessages(std::chrono::milliseconds(1500));
+    auto restored = Shot(L"main_window_restored");
+    EXPECT_EQ(Differing(*restored, *sheetNormal, KeyRect(4011)), 0);
+    EXPECT_EQ(Differing(*restored, *sheetDown, KeyRect(4022)), 0);
+    EXPECT_EQ(MediaDiffering(*restored, MediaButtonLayout[4], L"_d.png"), 0);
+}
+
+TEST_F(MainWindowSkin, ProfileLineShowsItsFourTextsAndMacroLabelsSitAsPlaced)
+{
+    tagQ9_SETTINGINFO block{};
+    MakeDefaultSettingsBlock(block);
+    block.curProfile = 2;
+    tagQ9_PROFILEINFO &profile = block.profiles[1];
+    CopyTextField(profile.profileName, L"Racing");
+    CopyTextField(profile.programName, L"game.exe");
+    profile.autoSwitch = 1;
+    for (auto &func : profile.keyFuncs) CopyTextField(func.label, L"Fire");
+    CopyTextField(block.profiles[0].keyFuncs[0].label, L"WRONG PROFILE");
+    std::vector<BYTE> bytes(sizeof block);
+    std::memcpy(bytes.data(), &block, sizeof block);
+    WriteSettingsValue(bytes);
+    KBSIM_STATE state = keyboardState();
+    state.active = 2;
+    setKeyboardState(state);
+
+    Start();
+    auto shot = Shot(L"main_window_profile_line");
+    ASSERT_TRUE(shot->loaded());
+    const CRect line = ToCRect(FixedButtonLayout[FIXED_PROFILE].rect);
+    // Each text's band of the line holds text in the line's colour; the gaps do not.
+    auto greenIn = [&](int from, int to) {
+        int count = 0;
+        for (int y = line.top; y < line.bottom; ++y)
+            for (int x = line.left + from; x < line.left + to && x < line.right; ++x) count += Greenish(shot->pixel(x, y));
+        return count;
+    };
+    EXPECT_EQ(greenIn(0, 38), 0);
+    EXPECT_GT(greenIn(40, 118), 5) << "profile's name text";
+    EXPECT_GT(greenIn(120, 248), 5) << "profile name";
+    EXPECT_GT(greenIn(250, 450), 5) << "linked program";
+    EXPECT_GT(greenIn(455, line.Width()), 5) << "automatic switch";
+
+    // The labels: 12 pixels from each key's left edge, centred, G3's one pixel lower.
+    int firstRow[5], firstColumn[5];
+    for (int k = 0; k < 5; ++k) {
+        const CRect key = ToCRect(FixedButtonLayout[FIXED_G1 + k].rect);
+        firstRow[k] = firstColumn[k] = -1;
+        for (int y = key.top; y < key.bottom && firstRow[k] < 0; ++y)
+            for (int x = key.left; x < key.right; ++x)
+                if (Greenish(shot->pixel(x, y))) {
+                    firstRow[k] = y - key.top;
+                    break;
+                }
+        for (int x = key.left; x < key.right && firstColumn[k] < 0; ++x)
+            for (int y = key.top; y < key.bottom; ++y)
+                if (Greenish(shot->pixel(x, y))) {
+                    firstColumn[k] = x - key.left;
+                    break;
+                }
+        ASSERT_GE(firstRow[k], 0) << "G" << k + 1 << " shows no label";
+    }
+    EXPECT_EQ(firstRow[0], firstRow[1]);      // 24 and 25 high: both centred on 12
+    EXPECT_EQ(firstRow[3], firstRow[4]);      // 29 high
+    EXPECT_EQ(firstRow[3], firstRow[0] + 2);  // centred on 14
+    EXPECT_EQ(firstRow[2], firstRow[3] + 1);  // 28 high, centred on 14, one lower
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(firstColumn[k], firstColumn[0]);
+        EXPECT_GE(firstColumn[k], 12);
+        EXPECT_LE(firstColumn[k], 14);
+    }
+}
+
+TEST_F(MainWindowSkin, MediaKeysTakeTheShapesOfTheirMasks)
+{
+    Start();
+    const MediaButtonEntry &stop = MediaButtonLayout[0], &pause = MediaButtonLayout[1];
+    Picture stopMask(skintest::SkinsFolder() + L"MediaButton\\mediastop_mask.bmp");
+    Picture pauseMask(skintest::SkinsFolder() + L"MediaButton\\mediapause_mask.bmp");
+    // A point inside both rectangles, outside Stop's shape and inside Play/Pause's.
+    POINT shared{-1, -1};
+    for (int y = pause.rect.top; y < stop.rect.bottom && shared.x < 0; ++y)
+        for (int x = pause.rect.left; x < stop.rect.right && shared.x < 0; ++x)
+            if (stopMask.pixel(x - stop.rect.left, y - stop.rect.top) == RGB(255, 255, 255) &&
+                pauseMask.pixel(x - pause.rect.left, y - pause.rect.top) == RGB(0, 0, 0) &&
+                pauseMask.pixel(x - pause.rect.left + 1, y - pause.rect.top) == RGB(0, 0, 0))
+                shared = POINT{x + 1, y};
+    ASSERT_GE(shared.x, 0);
+    EXPECT_EQ(::WindowFromPoint(shared), Child(4116));
+    EXPECT_EQ(::WindowFromPoint(POINT{stop.rect.left, stop.rect.top}), window);  // a corner outside the shape
+    EXPECT_EQ(::WindowFromPoint(POINT{stop.rect.left + 9, stop.rect.top + stop.rect.height() / 2}), Child(4140));
+
+    Move(shared);
+    auto hover = Shot(L"main_window_media_hover");
+    EXPECT_EQ(MediaDiffering(*hover, pause, L"_o.png"), 0);
+    EXPECT_EQ(MediaDiffering(*hover, stop, L"_n.png"), 0);
+}
+
+// A copy of the program whose skin folder lacks the normal sheet.
+TEST_F(MainWindowSkin, WithoutTheNormalSheetTheWindowIsEmptyAndNothingIsShown)
+{
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"q9-noskin-" + std::to_wstring(::GetCurrentProcessId()) + L"\\";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    ::CreateDirectoryW((folder + L"Skins").c_str(), nullptr);
+    ASSERT_TRUE(::CopyFileW((DistFolder() + L"Q9Setting.exe").c_str(), (folder + L"Q9Setting.exe").c_str(), FALSE));
+    ::CopyFileW((DistFolder() + L"Strings.xml").c_str(), (folder + L"Strings.xml").c_str(), FALSE);
+    for (const wchar_t *sheet : {L"bk_o.png", L"bk_d.png"})
+        ::CopyFileW((skintest::SkinsFolder() + sheet).c_str(), (folder + L"Skins\\" + sheet).c_str(), FALSE);
+
+    program = std::make_unique<ChildProcess>(folder + L"Q9Setting.exe");
+    ASSERT_TRUE(program->started());
+    window = WaitForProcessWindow(program->id(), L"#32770", std::chrono::seconds(10));
+    ASSERT_NE(window, nullptr);
+    PumpMessages(std::chrono::milliseconds(800));
+    CRect frame;
+    ::GetWindowRect(window, &frame);
+    EXPECT_EQ(frame, CRect(0, 0, 0, 0));
+    EXPECT_EQ(waitForMessageBox(window, std::chrono::milliseconds(300)), nullptr);
+    EXPECT_NE(Child(4011), nullptr);  // the buttons are there, with empty cuts
+
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    program->wait(std::chrono::seconds(5));
+    for (const wchar_t *file : {L"Skins\\bk_o.png", L"Skins\\bk_d.png", L"Q9Setting.exe", L"Strings.xml"})
+        ::DeleteFileW((folder + file).c_str());
+    ::RemoveDirectoryW((folder + L"Skins").c_str());
+    ::RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace
+}  // namespace testsupport
