@@ -1,5 +1,7 @@
 #include "xml_token.h"
 
+#include <cstring>
+
 #include "xml_document.h"
 
 #include "xml_find.h"
@@ -7,11 +9,6 @@
 namespace {
 
 bool IsNameStart(char16_t c) { return (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || c > 0x60; }
-
-// Space, tab, LF, CR, '/' and '>' as bits of one word: one compare and one test.
-constexpr uint64_t kTagNameEnds = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\r' | 1ull << '/' | 1ull << '>';
-
-bool EndsTagName(char16_t c) { return c <= u'>' && (kTagNameEnds >> c & 1); }
 
 // The fourteen characters that end a name scanned by ScanName.
 bool IsNameDelimiter(char16_t c)
@@ -108,8 +105,7 @@ private:
 
     int32_t TagNameEnd(int32_t i) const
     {
-        while (i < n && !EndsTagName(t[i])) ++i;
-        return i;
+        return static_cast<int32_t>(FindTagNameEnd(t + i, t + n) - t);
     }
 
     // Up to a '>' preceded by the (optional) two characters before it.
@@ -300,6 +296,31 @@ int32_t CXmlToken::ScanNode(CXmlTagEntry &entry)
         return entry.kind = kind;
     }
     return ScanMarkup(entry);
+}
+
+// Most end tags close the innermost open element: comparing its name in place saves
+// scanning the end tag's name and then comparing it.
+bool CXmlToken::ScanEndTagOf(std::u16string_view name, CXmlTagEntry &entry)
+{
+    const int32_t n = Length();
+    const char16_t *t = text.data();
+    const int32_t nameStart = pos + 2;
+    const int32_t nameEnd = nameStart + static_cast<int32_t>(name.size());
+    // A start tag's name holds no unit that ends a tag name, so the end tag's name is
+    // the same when the unit after it ends a name.
+    if (nameEnd >= n || t[pos] != u'<' || t[pos + 1] != u'/' || !EndsTagName(t[nameEnd])) return false;
+    if (std::memcmp(t + nameStart, name.data(), name.size() * sizeof(char16_t)) != 0) return false;
+    const char16_t *const close = Find(t + nameEnd, t + n, u'>');
+    if (close == t + n) return false;
+    entry.kind = XMLNODE_ENDTAG;
+    entry.start = pos;
+    entry.flags = 0;
+    entry.name = {};
+    start = nameStart;
+    end = nameEnd - 1;
+    pos = static_cast<int32_t>(close - t) + 1;
+    entry.length = pos - entry.start;
+    return true;
 }
 
 int32_t CXmlToken::ScanMarkup(CXmlTagEntry &entry)

@@ -21,6 +21,9 @@ public:
     bool NameEquals(std::u16string_view name) const;
     // Scans the node at pos into entry, moves pos past it and returns its kind.
     int32_t ScanNode(CXmlTagEntry &entry);
+    // When the node at pos is an end tag named exactly `name` and closed by '>', does
+    // what ScanNode would do with it and returns true; otherwise changes nothing.
+    bool ScanEndTagOf(std::u16string_view name, CXmlTagEntry &entry);
     // From pos (on a tag's name), puts the token on the value of attribute `name`
     // (or on the name itself when it has no value).
     bool SeekAttribute(std::u16string_view name);
