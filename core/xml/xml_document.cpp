@@ -166,7 +166,10 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
             token.pos = static_cast<int32_t>(Find(textStart + token.pos, textEnd, u'<') - textStart);
         CXmlTagEntry &entry = stack.Above();
         const bool endsInnermost = stack.Count() > 0 && token.ScanEndTagOf(stack[stack.Count() - 1].name, entry);
-        switch (endsInnermost ? XMLNODE_ENDTAG : token.ScanNode(entry)) {
+        const int32_t kind = endsInnermost ? XMLNODE_ENDTAG
+                             : token.ScanStartTag(entry) ? XMLNODE_ELEMENT
+                                                         : token.ScanNode(entry);
+        switch (kind) {
         case XMLNODE_ELEMENT: {
             if (usedNodes == nodeCapacity) GrowNodeTable(0);
             const int32_t n = usedNodes++;

@@ -1,6 +1,5 @@
 #include "xml_token.h"
 
-#include <cstring>
 
 #include "xml_document.h"
 
@@ -46,13 +45,7 @@ public:
         int32_t i = lt + 1;
         if (i >= n) return Unterminated(m);
         char16_t c = t[i];
-        if (IsNameStart(c)) {
-            m.kind = XMLNODE_ELEMENT;
-            m.nameStart = i;
-            i = TagNameEnd(i);
-            m.nameEnd = i;
-            return TagBody(m, i, true);
-        }
+        if (IsNameStart(c)) return StartTag(m, lt);
         if (c == u'/') {
             m.kind = XMLNODE_ENDTAG;
             m.nameStart = i + 1;
@@ -93,6 +86,15 @@ public:
             return Declaration(m, i + 1);
         }
         return Problem(m, u"! tag", i);
+    }
+
+    // A start tag at lt whose name begins at lt + 1.
+    Markup &StartTag(Markup &m, int32_t lt) const
+    {
+        m.kind = XMLNODE_ELEMENT;
+        m.nameStart = lt + 1;
+        m.nameEnd = TagNameEnd(lt + 1);
+        return TagBody(m, m.nameEnd, true);
     }
 
 private:
@@ -298,27 +300,17 @@ int32_t CXmlToken::ScanNode(CXmlTagEntry &entry)
     return ScanMarkup(entry);
 }
 
-// Most end tags close the innermost open element: comparing its name in place saves
-// scanning the end tag's name and then comparing it.
-bool CXmlToken::ScanEndTagOf(std::u16string_view name, CXmlTagEntry &entry)
+bool CXmlToken::ScanStartTag(CXmlTagEntry &entry)
 {
-    const int32_t n = Length();
-    const char16_t *t = text.data();
-    const int32_t nameStart = pos + 2;
-    const int32_t nameEnd = nameStart + static_cast<int32_t>(name.size());
-    // A start tag's name holds no unit that ends a tag name, so the end tag's name is
-    // the same when the unit after it ends a name.
-    if (nameEnd >= n || t[pos] != u'<' || t[pos + 1] != u'/' || !EndsTagName(t[nameEnd])) return false;
-    if (std::memcmp(t + nameStart, name.data(), name.size() * sizeof(char16_t)) != 0) return false;
-    const char16_t *const close = Find(t + nameEnd, t + n, u'>');
-    if (close == t + n) return false;
-    entry.kind = XMLNODE_ENDTAG;
+    if (pos + 1 >= Length() || text[pos] != u'<' || !IsNameStart(text[pos + 1])) return false;
+    Markup m;
+    MarkupScanner(text).StartTag(m, pos);
+    if (m.how != MarkupEnd::Closed) return false;
+    entry.kind = XMLNODE_ELEMENT;
     entry.start = pos;
-    entry.flags = 0;
-    entry.name = {};
-    start = nameStart;
-    end = nameEnd - 1;
-    pos = static_cast<int32_t>(close - t) + 1;
+    entry.flags = m.flags;
+    entry.name = text.substr(static_cast<size_t>(m.nameStart), static_cast<size_t>(m.nameEnd - m.nameStart));
+    pos = m.end;
     entry.length = pos - entry.start;
     return true;
 }
