@@ -165,7 +165,11 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
         if (textStart + token.pos < textEnd && textStart[token.pos] != u'<')
             token.pos = static_cast<int32_t>(Find(textStart + token.pos, textEnd, u'<') - textStart);
         CXmlTagEntry &entry = stack.Above();
-        switch (token.ScanNode(entry)) {
+        const bool endsInnermost = stack.Count() > 0 && token.ScanEndTagOf(stack[stack.Count() - 1].name, entry);
+        const int32_t kind = endsInnermost ? XMLNODE_ENDTAG
+                             : token.ScanStartTag(entry) ? XMLNODE_ELEMENT
+                                                         : token.ScanNode(entry);
+        switch (kind) {
         case XMLNODE_ELEMENT: {
             if (usedNodes == nodeCapacity) GrowNodeTable(0);
             const int32_t n = usedNodes++;
@@ -199,9 +203,9 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
             break;
         }
         case XMLNODE_ENDTAG: {
-            int32_t found = -1;
+            int32_t found = endsInnermost ? stack.Count() - 1 : -1;
             int32_t foundRecord = parent;
-            for (int32_t k = stack.Count() - 1; k >= 0; --k, foundRecord = At(foundRecord).parent) {
+            for (int32_t k = stack.Count() - 1; found < 0 && k >= 0; --k, foundRecord = At(foundRecord).parent) {
                 if (token.NameEquals(stack[k].name)) {
                     found = k;
                     break;
@@ -217,10 +221,9 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
             CXmlNode &closed = At(foundRecord);
             closed.length = entry.start + entry.length - closed.start;
             closed.SetTagLengths(closed.StartTagLength(), entry.length);
-            const std::u16string_view endName = token.GetView();
             const int32_t endStart = entry.start;
             closeUnended(found + 1, [&](std::u16string_view name, int32_t start) {
-                return u"End tag '" + std::u16string(endName) + u"' at offset " + FormatInt(endStart) +
+                return u"End tag '" + token.GetText() + u"' at offset " + FormatInt(endStart) +
                        u" does not match start tag '" + std::u16string(name) + u"' at offset " +
                        FormatInt(start);
             });

@@ -27,3 +27,32 @@ inline const char16_t *FindAnyOf(const char16_t *p, const char16_t *end, char16_
 }
 
 inline const char16_t *Find(const char16_t *p, const char16_t *end, char16_t a) { return FindAnyOf(p, end, a, a, a); }
+
+// Space, tab, LF, CR, '/' and '>' as bits of one word: one compare and one test.
+constexpr uint64_t kTagNameEnds = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\r' | 1ull << '/' | 1ull << '>';
+
+inline bool EndsTagName(char16_t c) { return c <= u'>' && (kTagNameEnds >> c & 1); }
+
+// The first unit in [p, end) that ends a tag name; end when there is none. Every
+// start and end tag has its name searched, so names go 8 units at once as well.
+inline const char16_t *FindTagNameEnd(const char16_t *p, const char16_t *end)
+{
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi16(u' ');
+    const __m128i tab = _mm_set1_epi16(u'\t');
+    const __m128i lineFeed = _mm_set1_epi16(u'\n');
+    const __m128i carriageReturn = _mm_set1_epi16(u'\r');
+    const __m128i slash = _mm_set1_epi16(u'/');
+    const __m128i greaterThan = _mm_set1_epi16(u'>');
+    for (; end - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, space), _mm_cmpeq_epi16(v, tab)),
+                                           _mm_or_si128(_mm_cmpeq_epi16(v, lineFeed), _mm_cmpeq_epi16(v, carriageReturn)));
+        const __m128i hits = _mm_or_si128(blank, _mm_or_si128(_mm_cmpeq_epi16(v, slash), _mm_cmpeq_epi16(v, greaterThan)));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0) return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+    }
+#endif
+    while (p < end && !EndsTagName(*p)) ++p;
+    return p;
+}

@@ -1,5 +1,6 @@
 #include "xml_token.h"
 
+
 #include "xml_document.h"
 
 #include "xml_find.h"
@@ -7,11 +8,6 @@
 namespace {
 
 bool IsNameStart(char16_t c) { return (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || c > 0x60; }
-
-// Space, tab, LF, CR, '/' and '>' as bits of one word: one compare and one test.
-constexpr uint64_t kTagNameEnds = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\r' | 1ull << '/' | 1ull << '>';
-
-bool EndsTagName(char16_t c) { return c <= u'>' && (kTagNameEnds >> c & 1); }
 
 // The fourteen characters that end a name scanned by ScanName.
 bool IsNameDelimiter(char16_t c)
@@ -49,13 +45,7 @@ public:
         int32_t i = lt + 1;
         if (i >= n) return Unterminated(m);
         char16_t c = t[i];
-        if (IsNameStart(c)) {
-            m.kind = XMLNODE_ELEMENT;
-            m.nameStart = i;
-            i = TagNameEnd(i);
-            m.nameEnd = i;
-            return TagBody(m, i, true);
-        }
+        if (IsNameStart(c)) return StartTag(m, lt);
         if (c == u'/') {
             m.kind = XMLNODE_ENDTAG;
             m.nameStart = i + 1;
@@ -98,6 +88,15 @@ public:
         return Problem(m, u"! tag", i);
     }
 
+    // A start tag at lt whose name begins at lt + 1.
+    Markup &StartTag(Markup &m, int32_t lt) const
+    {
+        m.kind = XMLNODE_ELEMENT;
+        m.nameStart = lt + 1;
+        m.nameEnd = TagNameEnd(lt + 1);
+        return TagBody(m, m.nameEnd, true);
+    }
+
 private:
     Markup &Unterminated(Markup &m) const
     {
@@ -108,8 +107,7 @@ private:
 
     int32_t TagNameEnd(int32_t i) const
     {
-        while (i < n && !EndsTagName(t[i])) ++i;
-        return i;
+        return static_cast<int32_t>(FindTagNameEnd(t + i, t + n) - t);
     }
 
     // Up to a '>' preceded by the (optional) two characters before it.
@@ -300,6 +298,21 @@ int32_t CXmlToken::ScanNode(CXmlTagEntry &entry)
         return entry.kind = kind;
     }
     return ScanMarkup(entry);
+}
+
+bool CXmlToken::ScanStartTag(CXmlTagEntry &entry)
+{
+    if (pos + 1 >= Length() || text[pos] != u'<' || !IsNameStart(text[pos + 1])) return false;
+    Markup m;
+    MarkupScanner(text).StartTag(m, pos);
+    if (m.how != MarkupEnd::Closed) return false;
+    entry.kind = XMLNODE_ELEMENT;
+    entry.start = pos;
+    entry.flags = m.flags;
+    entry.name = text.substr(static_cast<size_t>(m.nameStart), static_cast<size_t>(m.nameEnd - m.nameStart));
+    pos = m.end;
+    entry.length = pos - entry.start;
+    return true;
 }
 
 int32_t CXmlToken::ScanMarkup(CXmlTagEntry &entry)

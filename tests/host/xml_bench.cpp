@@ -134,6 +134,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "xml_bench: cannot read %s\n", argv[1]);
         return 1;
     }
+    // What each figure holds, so that like is compared with like.
+    std::printf("  pugixml: load_buffer_inplace of the UTF-8 bytes (its own encoding check; UTF-8 needs no\n"
+                "           conversion), entity and end-of-line decoding in place, the document's own\n"
+                "           allocation and release; refilling its buffer is not timed.\n"
+                "  q9xml:   Parse() of the UTF-16 text the loader leaves in the document, node table reused;\n"
+                "           the loader's UTF-8 to UTF-16 conversion is not timed (pugixml converts nothing\n"
+                "           for UTF-8), and entities are decoded only when a text is asked for.\n");
     Measure("Strings.xml", strings, 2000, 9);
     Measure("generated 20 MB", GeneratedDocument(20u << 20), 1, 9);
     return 0;
