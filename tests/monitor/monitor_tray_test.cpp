@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 #include "kb_control_codes.h"
@@ -178,6 +179,41 @@ TEST_F(MonitorTrayTest, MenuShowsTwoDrawnItemsAndExitEndsTheMonitor)
             return !tray || !::IsWindowVisible(tray);
         },
         5s));
+}
+
+TEST_F(MonitorTrayTest, ExitClosesTheRealSettingsProgramAndUnregisters)
+{
+    startMonitor();
+    clearLog();
+    startSettingsProgram();
+    // The settings program has registered once its read-back and the reload it asks for
+    // have reached the driver.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return countRequests(IOCTL_KB_GET_ACTIVE_PROFILE) >= 2; }, 10s));
+    testsupport::PumpMessages(300ms);
+
+    // The settings window opens over Wine's tray window at the top left: move it aside,
+    // as a user would.
+    ASSERT_TRUE(::SetWindowPos(settingsWindow, nullptr, 300, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+    testsupport::PumpMessages(200ms);
+    clickIcon(L"click 3");
+    HWND menu = waitForMenu();
+    ASSERT_NE(menu, nullptr) << "no menu after a right click";
+    RECT menuRect{};
+    ::GetWindowRect(menu, &menuRect);
+    Picture picture;
+    ASSERT_TRUE(screenshot(L"monitor_tray_menu_with_settings", menuRect, picture));
+    const std::vector<Band> items = ItemBands(picture);
+    ASSERT_EQ(items.size(), 2u);
+
+    clearLog();
+    moveAndClick(menuRect.left + 45, menuRect.top + items[1].top + 11, L"click 1");
+    EXPECT_EQ(settingsProcess->wait(10s), std::optional<DWORD>(0)) << "the settings program did not end with 0";
+    ASSERT_TRUE(monitorEnded(10s)) << "Exit did not end the monitor";
+    EXPECT_FALSE(keyboardState().registered);
+    const auto codes = requestsBesidesPolls();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back(), IOCTL_KB_UNREGISTER_MONITOR);
+    EXPECT_EQ(countRequests(IOCTL_KB_UNREGISTER_MONITOR), 1u);
 }
 
 TEST_F(MonitorTrayTest, IconAndMenuStartTheSettingsProgramBesideTheMonitor)
