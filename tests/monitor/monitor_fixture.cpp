@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 #include "kb_control_codes.h"
 #include "monitor_ids.h"
@@ -62,6 +63,11 @@ void MonitorProgramTest::SetUp()
 
 void MonitorProgramTest::TearDown()
 {
+    if (settingsProcess && !settingsProcess->wait(0ms)) {
+        if (settingsWindow) ::PostMessageW(settingsWindow, WM_CLOSE, 0, 0);
+        if (!settingsProcess->wait(5s)) settingsProcess->terminate();
+    }
+    settingsProcess.reset();
     stopMonitor();
     KeyboardTest::TearDown();
 }
@@ -77,6 +83,40 @@ void MonitorProgramTest::startMonitor(const std::wstring &program)
     // Its creation ends with the timer; a message answered means OnCreate is over.
     DWORD_PTR result = 0;
     ASSERT_TRUE(::SendMessageTimeoutW(monitorWindow, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result));
+}
+
+void MonitorProgramTest::startSettingsProgram()
+{
+    settingsProcess = std::make_unique<testsupport::ChildProcess>(testsupport::DistFolder() + L"Q9Setting.exe");
+    ASSERT_TRUE(settingsProcess->started()) << "cannot start the settings program";
+    settingsWindow = testsupport::WaitForProcessWindow(settingsProcess->id(), L"#32770", 10s);
+    ASSERT_NE(settingsWindow, nullptr) << "the settings program's window did not appear";
+}
+
+namespace {
+struct DialogSearch {
+    DWORD pid;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectDialog(HWND candidate, LPARAM context)
+{
+    auto *search = reinterpret_cast<DialogSearch *>(context);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(candidate, &pid);
+    wchar_t className[32] = {};
+    ::GetClassNameW(candidate, className, 32);
+    if (pid == search->pid && ::IsWindowVisible(candidate) && std::wcscmp(className, L"#32770") == 0)
+        search->found.push_back(candidate);
+    return TRUE;
+}
+}  // namespace
+
+std::vector<HWND> MonitorProgramTest::settingsProgramDialogs()
+{
+    DialogSearch search{settingsProcess ? settingsProcess->id() : 0, {}};
+    if (settingsProcess) ::EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 void MonitorProgramTest::stopMonitor()

@@ -45,6 +45,10 @@ protected:
     // Starts `program` (Q9Mon.exe of dist by default) and waits for its window and, when
     // the keyboard is there, its registration.
     void startMonitor(const std::wstring &program = L"");
+    // Starts Q9Setting.exe of dist beside the monitor and waits for its main window.
+    void startSettingsProgram();
+    // Visible dialog-class windows of the settings program: its main window and any box.
+    std::vector<HWND> settingsProgramDialogs();
     // Exit as the menu does it, and wait for the process to end.
     void stopMonitor();
     bool monitorEnded(std::chrono::milliseconds timeout);
@@ -70,6 +74,8 @@ protected:
 
     std::unique_ptr<testsupport::ChildProcess> monitorProcess;
     HWND monitorWindow = nullptr;
+    std::unique_ptr<testsupport::ChildProcess> settingsProcess;
+    HWND settingsWindow = nullptr;
     SettingsStandIn standIn;
 
 private:

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
+#include <windows.h>
+#include <commctrl.h>
 #include "kb_control_codes.h"
+#include "language_texts.h"
 #include "monitor_fixture.h"
 #include "shared_names.h"
 #include "unique_handle.h"
@@ -178,6 +182,102 @@ TEST_F(MonitorTrayTest, MenuShowsTwoDrawnItemsAndExitEndsTheMonitor)
             return !tray || !::IsWindowVisible(tray);
         },
         5s));
+}
+
+TEST_F(MonitorTrayTest, ExitClosesTheRealSettingsProgramAndUnregisters)
+{
+    startMonitor();
+    clearLog();
+    startSettingsProgram();
+    // The settings program has registered once its read-back and the reload it asks for
+    // have reached the driver.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return countRequests(IOCTL_KB_GET_ACTIVE_PROFILE) >= 2; }, 10s));
+    testsupport::PumpMessages(300ms);
+
+    // The settings window opens over Wine's tray window at the top left: move it aside,
+    // as a user would.
+    ASSERT_TRUE(::SetWindowPos(settingsWindow, nullptr, 300, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+    testsupport::PumpMessages(200ms);
+    clickIcon(L"click 3");
+    HWND menu = waitForMenu();
+    ASSERT_NE(menu, nullptr) << "no menu after a right click";
+    RECT menuRect{};
+    ::GetWindowRect(menu, &menuRect);
+    Picture picture;
+    ASSERT_TRUE(screenshot(L"monitor_tray_menu_with_settings", menuRect, picture));
+    const std::vector<Band> items = ItemBands(picture);
+    ASSERT_EQ(items.size(), 2u);
+
+    clearLog();
+    moveAndClick(menuRect.left + 45, menuRect.top + items[1].top + 11, L"click 1");
+    EXPECT_EQ(settingsProcess->wait(10s), std::optional<DWORD>(0)) << "the settings program did not end with 0";
+    ASSERT_TRUE(monitorEnded(10s)) << "Exit did not end the monitor";
+    EXPECT_FALSE(keyboardState().registered);
+    const auto codes = requestsBesidesPolls();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back(), IOCTL_KB_UNREGISTER_MONITOR);
+    EXPECT_EQ(countRequests(IOCTL_KB_UNREGISTER_MONITOR), 1u);
+}
+
+// The text of the tooltip Wine's tray shows for the tool under the mouse. The tooltip
+// lives in the tray's process, so the request's buffers are placed there.
+std::wstring CurrentTooltipText(HWND tooltip)
+{
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(tooltip, &pid);
+    classlib::UniqueHandle process(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid));
+    if (!process) return L"<no access to the tray's process>";
+    constexpr std::size_t kTextChars = 256;
+    const std::size_t size = sizeof(TTTOOLINFOW) + kTextChars * sizeof(wchar_t);
+    auto *remote = static_cast<BYTE *>(::VirtualAllocEx(process.get(), nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+    if (!remote) return L"<no memory in the tray's process>";
+    std::wstring text = L"<no current tool>";
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.lpszText = reinterpret_cast<wchar_t *>(remote + sizeof info);
+    DWORD_PTR result = 0;
+    if (::WriteProcessMemory(process.get(), remote, &info, sizeof info, nullptr) &&
+        ::SendMessageTimeoutW(tooltip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, 5000,
+                              &result) &&
+        result && ::ReadProcessMemory(process.get(), remote, &info, sizeof info, nullptr)) {
+        info.lpszText = reinterpret_cast<wchar_t *>(remote + sizeof info);
+        std::vector<wchar_t> buffer(kTextChars, 0);
+        if (::WriteProcessMemory(process.get(), remote, &info, sizeof info, nullptr) &&
+            ::WriteProcessMemory(process.get(), remote + sizeof info, buffer.data(), kTextChars * sizeof(wchar_t),
+                                 nullptr) &&
+            ::SendMessageTimeoutW(tooltip, TTM_GETTEXTW, kTextChars, reinterpret_cast<LPARAM>(remote), SMTO_NORMAL,
+                                  5000, &result) &&
+            ::ReadProcessMemory(process.get(), remote + sizeof info, buffer.data(), (kTextChars - 1) * sizeof(wchar_t),
+                                nullptr))
+            text = buffer.data();
+    }
+    ::VirtualFreeEx(process.get(), remote, 0, MEM_RELEASE);
+    return text;
+}
+
+TEST_F(MonitorTrayTest, IconTipIsTheMonitorsNameFromTheShippedTexts)
+{
+    LoadLanguageStrings(testsupport::DistFolder() + L"Strings.xml");
+    const std::wstring name = GetLanguageText(L"Q9MON", L"NAME");
+    ASSERT_FALSE(name.empty()) << "no Q9MON/NAME in the shipped texts";
+    startMonitor();
+    HWND tray = trayWindow();
+    ASSERT_NE(tray, nullptr);
+    POINT icon{8, 8};
+    ::ClientToScreen(tray, &icon);
+    moveAndClick(icon.x + 1, icon.y + 1, L"");
+    moveAndClick(icon.x, icon.y, L"");  // a hover, not a click
+    HWND tooltip = nullptr;
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] {
+            tooltip = nullptr;
+            while ((tooltip = ::FindWindowExW(nullptr, tooltip, L"tooltips_class32", nullptr)) != nullptr)
+                if (::IsWindowVisible(tooltip)) return true;
+            return false;
+        },
+        10s))
+        << "no tooltip over the icon";
+    EXPECT_EQ(CurrentTooltipText(tooltip), name);
 }
 
 TEST_F(MonitorTrayTest, IconAndMenuStartTheSettingsProgramBesideTheMonitor)

@@ -33,6 +33,11 @@ private:
 };
 
 class SettingsProgramTest : public KeyboardTest {
+public:
+    // The request sequence of one read-back of active profile `profile`; with
+    // `modeFirstSet` the keyboard was not in the required mode yet.
+    static std::vector<std::uint32_t> readBackCodes(bool modeFirstSet);
+
 protected:
     void TearDown() override;
 
@@ -47,9 +52,6 @@ protected:
     LRESULT sendInterfaceChange(UINT eventType, const std::wstring &name,
                                 std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
-    // The request sequence of one read-back of active profile `profile`; with
-    // `modeFirstSet` the keyboard was not in the required mode yet.
-    static std::vector<std::uint32_t> readBackCodes(bool modeFirstSet);
     tagQ9_SETTINGINFO storedSettings();
 
     std::unique_ptr<StandInMonitor> monitor;
