@@ -15,12 +15,8 @@ protected:
     void SetUp() override
     {
         SettingsProgramTest::SetUp();
-        monitor = std::make_unique<StandInMonitor>();
-        ASSERT_TRUE(monitor->create());
-        ASSERT_TRUE(startProgram());
-        ASSERT_TRUE(waitForMonitorMessages(2));
-        monitor->received.clear();
-        clearLog();
+        if (HasFatalFailure()) return;
+        startRunningWithMonitor();
     }
 
     LRESULT send(UINT message)

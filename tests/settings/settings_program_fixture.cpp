@@ -134,4 +134,14 @@ tagQ9_SETTINGINFO SettingsProgramTest::storedSettings()
     return block;
 }
 
+void SettingsProgramTest::startRunningWithMonitor()
+{
+    monitor = std::make_unique<StandInMonitor>();
+    ASSERT_TRUE(monitor->create());
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(waitForMonitorMessages(2));
+    monitor->received.clear();
+    clearLog();
+}
+
 }  // namespace testsupport

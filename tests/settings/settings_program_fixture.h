@@ -43,6 +43,9 @@ protected:
 
     // Starts Q9Setting.exe; true when its main window showed up.
     bool startProgram();
+    // A stand-in monitor, then the program, settled after its start: the start's two
+    // messages to the monitor and its requests to the keyboard are cleared.
+    void startRunningWithMonitor();
     // The program's message box owned by `owner` (nullptr: any owner), within `timeout`.
     HWND waitForMessageBox(HWND owner, std::chrono::milliseconds timeout);
     // Pumps this thread (so the stand-in receives) until the monitor has `n` messages.
