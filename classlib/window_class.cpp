@@ -1,6 +1,7 @@
 #include "window_class.h"
 
 #include "win_app.h"
+#include "wnd.h"
 
 CString AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon)
 {
@@ -15,7 +16,7 @@ CString AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, 
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = classStyle;
-    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.lpfnWndProc = &AfxWndProc;  // objects are linked from the first message
     wc.hInstance = instance;
     wc.hCursor = cursor;
     wc.hbrBackground = background;

@@ -1,5 +1,6 @@
 #include "wnd.h"
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include "dc.h"
@@ -9,8 +10,47 @@
 
 namespace {
 
-// The property that links a window to its object.
-constexpr const wchar_t *kObjectProperty = L"Classlib.CWnd";
+// The windows of this process that the library links to objects. Messages reach a
+// window on its own thread, but FromHandle may be asked from any thread, so the table
+// is shared and locked. It is a table in the process rather than a window property
+// because a property lookup is a round trip to the window server on some systems, and
+// every message of every window needs the lookup.
+class WindowTable {
+public:
+    CWnd *Find(HWND hWnd)
+    {
+        ::AcquireSRWLockShared(&lock_);
+        const auto found = objects_.find(hWnd);
+        CWnd *window = found == objects_.end() ? nullptr : found->second;
+        ::ReleaseSRWLockShared(&lock_);
+        return window;
+    }
+    void Link(HWND hWnd, CWnd *window)
+    {
+        ::AcquireSRWLockExclusive(&lock_);
+        objects_[hWnd] = window;
+        ::ReleaseSRWLockExclusive(&lock_);
+    }
+    void Unlink(HWND hWnd, const CWnd *window)
+    {
+        ::AcquireSRWLockExclusive(&lock_);
+        const auto found = objects_.find(hWnd);
+        if (found != objects_.end() && found->second == window) objects_.erase(found);
+        ::ReleaseSRWLockExclusive(&lock_);
+    }
+
+private:
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    std::unordered_map<HWND, CWnd *> objects_;
+};
+
+// Never destroyed: objects with static storage (a program's hidden windows) unlink
+// themselves while the process ends, in no particular order with other statics.
+WindowTable &LinkedWindows()
+{
+    static WindowTable *const table = new WindowTable;
+    return *table;
+}
 
 // The message being handled on this thread, for Default().
 struct CurrentMessage {
@@ -23,19 +63,32 @@ thread_local CurrentMessage t_currentMessage;
 // The object waiting for the window that is being created on this thread.
 thread_local CWnd *t_pendingWindow = nullptr;
 
-CWnd *LookupObject(HWND hWnd) { return static_cast<CWnd *>(::GetPropW(hWnd, kObjectProperty)); }
-
 bool IsImeWindowClass(const wchar_t *className)
 {
     if (!className || IS_INTRESOURCE(className)) return false;
     return ::CompareStringOrdinal(className, -1, L"IME", -1, TRUE) == CSTR_EQUAL;
 }
 
+// Whether windows of the class run AfxWndProc from their first message (the library's
+// own classes), so that no creation hook is needed to link them.
+bool IsLibraryClass(const wchar_t *className, HINSTANCE instance)
+{
+    WNDCLASSEXW info{};
+    info.cbSize = sizeof info;
+    return className && ::GetClassInfoExW(instance, className, &info) && info.lpfnWndProc == &AfxWndProc;
+}
+
 }  // namespace
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CWnd *window = LookupObject(hWnd);
+    CWnd *window = LinkedWindows().Find(hWnd);
+    if (!window && t_pendingWindow) {
+        // The first message of a library-class window being created on this thread.
+        window = std::exchange(t_pendingWindow, nullptr);
+        window->AttachHandle(hWnd);
+        window->PreSubclassWindow();
+    }
     if (!window || window->m_hWnd != hWnd) return ::DefWindowProcW(hWnd, message, wParam, lParam);
 
     const CurrentMessage saved = t_currentMessage;
@@ -82,7 +135,7 @@ CWnd::~CWnd()
     if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
     // A window that outlived destruction (another thread's) must not reach us any more.
     if (m_hWnd) {
-        ::RemovePropW(m_hWnd, kObjectProperty);
+        LinkedWindows().Unlink(m_hWnd, this);
         m_hWnd = nullptr;
     }
 }
@@ -90,16 +143,14 @@ CWnd::~CWnd()
 CWnd *CWnd::FromHandle(HWND hWnd)
 {
     if (!hWnd) return nullptr;
-    DWORD process = 0;
-    if (!::GetWindowThreadProcessId(hWnd, &process) || process != ::GetCurrentProcessId()) return nullptr;
-    CWnd *window = LookupObject(hWnd);
+    CWnd *window = LinkedWindows().Find(hWnd);
     return window && window->m_hWnd == hWnd ? window : nullptr;
 }
 
 void CWnd::AttachHandle(HWND hWnd)
 {
     m_hWnd = hWnd;
-    ::SetPropW(hWnd, kObjectProperty, this);
+    LinkedWindows().Link(hWnd, this);
 }
 
 void CWnd::Subclass()
@@ -117,7 +168,7 @@ void CWnd::DetachAfterNcDestroy()
         app->m_pMainWnd = nullptr;
         ::PostQuitMessage(0);
     }
-    if (m_hWnd) ::RemovePropW(m_hWnd, kObjectProperty);
+    if (m_hWnd) LinkedWindows().Unlink(m_hWnd, this);
     m_hWnd = nullptr;
     m_pfnSuper = nullptr;
     PostNcDestroy();
@@ -125,7 +176,7 @@ void CWnd::DetachAfterNcDestroy()
 
 BOOL CWnd::SubclassWindow(HWND hWnd)
 {
-    if (m_hWnd || !hWnd || !::IsWindow(hWnd) || LookupObject(hWnd)) return FALSE;
+    if (m_hWnd || !hWnd || !::IsWindow(hWnd) || LinkedWindows().Find(hWnd)) return FALSE;
     DWORD process = 0;
     ::GetWindowThreadProcessId(hWnd, &process);
     if (process != ::GetCurrentProcessId()) return FALSE;
@@ -146,7 +197,7 @@ HWND CWnd::UnsubclassWindow()
     HWND hWnd = m_hWnd;
     if (!hWnd) return nullptr;
     if (m_pfnSuper) ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
-    ::RemovePropW(hWnd, kObjectProperty);
+    LinkedWindows().Unlink(hWnd, this);
     m_hWnd = nullptr;
     m_pfnSuper = nullptr;
     return hWnd;
@@ -182,9 +233,17 @@ BOOL CWnd::CreateEx(DWORD exStyle, const wchar_t *className, const wchar_t *wind
     cs.lpCreateParams = param;
     if (!PreCreateWindow(cs)) return FALSE;
 
+    // A library-class window links itself from its first message. A window of a system
+    // class (a button, a tooltip) is created by that class's own procedure and linked
+    // right after it exists: watching its creation would take a hook call per window,
+    // which costs as much as the creation itself on some systems.
     HWND created = nullptr;
-    {
-        CreationHook hook(this);
+    if (IsLibraryClass(cs.lpszClass, cs.hInstance)) {
+        CWnd *const previous = std::exchange(t_pendingWindow, this);
+        created = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
+                                    cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+        t_pendingWindow = previous;
+    } else {
         created = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
                                     cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     }
@@ -192,7 +251,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, const wchar_t *className, const wchar_t *wind
         if (m_hWnd) DetachAfterNcDestroy();
         return FALSE;
     }
-    if (!m_hWnd) SubclassWindow(created);  // the hook did not see the creation
+    if (!m_hWnd) SubclassWindow(created);
     return m_hWnd == created;
 }
 

@@ -25,8 +25,11 @@ public:
     static CWnd *FromHandle(HWND hWnd);
     static CWnd *FromHandlePermanent(HWND hWnd) { return FromHandle(hWnd); }
 
-    // Creates the window; the object receives its messages from the first one on
-    // (WM_NCCREATE, WM_CREATE ...). A null class name takes the library's plain class.
+    // Creates the window. A window of a library class (AfxRegisterWndClass; a null
+    // class name takes the library's plain one) reaches the object from its first
+    // message on (WM_NCCREATE, WM_CREATE ...); a window of a system class (a button, a
+    // tooltip) is created by that class alone and reaches the object from the moment
+    // it exists.
     BOOL CreateEx(DWORD exStyle, const wchar_t *className, const wchar_t *windowName, DWORD style, int x, int y,
                   int width, int height, HWND parent, HMENU idOrMenu, void *param = nullptr);
     BOOL CreateEx(DWORD exStyle, const wchar_t *className, const wchar_t *windowName, DWORD style, const RECT &rect,
@@ -167,7 +170,7 @@ private:
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Installs itself for the lifetime of one window creation on this thread: the first
+// Installs itself for the lifetime of one dialog creation on this thread: the first
 // window created (ignoring IME windows) gets `window` attached and subclassed before
 // its first message.
 class CWnd::CreationHook {

@@ -31,6 +31,7 @@ CQ9SettingDlg::CQ9SettingDlg(CWnd *parent) : CDialog(IDD_Q9SETTING_DIALOG, paren
 {
     m_hIcon = ::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
     MakeDefaultSettingsBlock(m_settings);
+    m_skinLoader = std::make_unique<SkinPictureLoader>(SkinFolder());
 }
 
 CQ9SettingDlg::~CQ9SettingDlg() = default;

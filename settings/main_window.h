@@ -6,12 +6,14 @@
 #include <objidl.h>
 #include <dbt.h>
 #include <gdiplus.h>
+#include <memory>
 #include "bitmap_btn.h"
 #include "classlib.h"
 #include "key_button_layout.h"
 #include "main_window_layout.h"
 #include "q9_records.h"
 #include "resource.h"
+#include "skin_picture_loader.h"
 #include "tavro_bmp_btn.h"
 
 // Commands the window accepts from any sender.
@@ -25,6 +27,9 @@ constexpr const wchar_t *FORUM_ADDRESS = L"https://forum.example.com/";
 
 // Control ids of the macro keys G1..G5 (their key-table positions + 4000).
 constexpr int MACROKEY_CONTROL_IDS[5] = {4059, 4073, 4076, 4078, 4095};
+
+// The skin folder: the executable's folder and "Skins", ending in a backslash.
+std::wstring SkinFolder();
 
 class CQ9SettingDlg : public CDialog {
 public:
@@ -105,4 +110,7 @@ private:
     // Creates a child CBitmapBtn at `rect` that cuts its looks from the three sheets.
     void SetUpSkinButton(CBitmapBtn &button, const RECT &rect, UINT id);
     void CreateKeyRow(int row);
+
+    // Decodes the skin while the window is being made; empty once the picture is built.
+    std::unique_ptr<SkinPictureLoader> m_skinLoader;
 };

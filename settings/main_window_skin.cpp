@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app_name.h"
 #include "key_button_layout.h"
@@ -12,7 +13,6 @@
 #include "key_names.h"
 #include "language_texts.h"
 #include "main_window_layout.h"
-#include "skin_images.h"
 
 namespace {
 
@@ -24,21 +24,12 @@ constexpr int kMacroLabelOrientation = 1;
 constexpr int kFirstMarkedId = IDC_KEYBUTTON_BASE;
 constexpr int kLastMarkedId = IDC_KEYBUTTON_BASE + 150;
 
-std::wstring SkinFolder() { return classlib::ExecutableFolder() + L"Skins\\"; }
-
 // A text field up to its first zero, at most its 260 characters.
 CString FieldText(const wchar_t (&field)[TEXT_FIELD_CHARS])
 {
     size_t length = 0;
     while (length < TEXT_FIELD_CHARS && field[length]) ++length;
     return CString(field, static_cast<int>(length));
-}
-
-std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::wstring &path)
-{
-    auto picture = std::make_unique<Gdiplus::Bitmap>(path.c_str());
-    if (picture->GetLastStatus() != Gdiplus::Ok) return nullptr;
-    return picture;
 }
 
 bool IsMacroKeyId(int id) { return IsMacroKeyPosition(id - IDC_KEYBUTTON_BASE); }
@@ -69,6 +60,8 @@ ButtonSlot SlotOfId(int id)
 
 }  // namespace
 
+std::wstring SkinFolder() { return classlib::ExecutableFolder() + L"Skins\\"; }
+
 void CQ9SettingDlg::SetUpSkinButton(CBitmapBtn &button, const RECT &rect, UINT id)
 {
     button.Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, this, id);
@@ -83,15 +76,14 @@ void CQ9SettingDlg::SetUpSkinButton(CBitmapBtn &button, const RECT &rect, UINT i
 
 void CQ9SettingDlg::CreateSkinControls()
 {
-    const std::wstring folder = SkinFolder();
-    Gdiplus::Bitmap **images[3] = {&m_imgNormal, &m_imgOver, &m_imgDown};
-    CBitmap *sheets[3] = {&m_bmpNormal, &m_bmpOver, &m_bmpDown};
-    const wchar_t *names[3] = {L"bk_n.png", L"bk_o.png", L"bk_d.png"};
-    for (int i = 0; i < 3; ++i) {
-        *images[i] = LoadPicture(folder + names[i]).release();
-        HBITMAP sheet = nullptr;
-        if (*images[i] && (*images[i])->GetHBITMAP(Gdiplus::Color(0, 0, 0), &sheet) == Gdiplus::Ok)
-            sheets[i]->Attach(sheet);
+    // "bk_n.png", "bk_o.png" and "bk_d.png", decoded and converted by the loader.
+    if (!m_skinLoader) m_skinLoader = std::make_unique<SkinPictureLoader>(SkinFolder());
+    Gdiplus::Bitmap **images[SkinPictureLoader::SHEET_COUNT] = {&m_imgNormal, &m_imgOver, &m_imgDown};
+    CBitmap *sheets[SkinPictureLoader::SHEET_COUNT] = {&m_bmpNormal, &m_bmpOver, &m_bmpDown};
+    for (int i = 0; i < SkinPictureLoader::SHEET_COUNT; ++i) {
+        SkinPictureLoader::Sheet sheet = m_skinLoader->TakeSheet(static_cast<SkinPictureLoader::SheetIndex>(i));
+        *images[i] = sheet.picture.release();
+        if (sheet.bitmap) sheets[i]->Attach(sheet.bitmap);
     }
     const int height = m_imgNormal ? static_cast<int>(m_imgNormal->GetHeight()) : 0;
     const int width = m_imgNormal ? static_cast<int>(m_imgNormal->GetWidth()) : 0;
@@ -115,6 +107,7 @@ void CQ9SettingDlg::CreateSkinControls()
     CreateKeyRow5();
     CreateKeyRow6();
     CreateMediaButtons();
+    m_skinLoader.reset();
     SetKeyTooltips();
     UpdateKeyMarks();
 }
@@ -137,25 +130,17 @@ void CQ9SettingDlg::CreateKeyRow6() { CreateKeyRow(6); }
 
 void CQ9SettingDlg::CreateMediaButtons()
 {
-    const std::wstring folder = SkinFolder() + L"MediaButton\\";
-    // One bitmap object holds the masks one after the other.
-    CBitmap mask;
+    // Each key's three pictures and the region of its mask, decoded by the loader.
+    SkinPictureLoader::Media media = m_skinLoader->TakeMedia();
     for (int i = 0; i < MEDIA_BUTTON_COUNT; ++i) {
         const MediaButtonEntry &entry = MediaButtonLayout[i];
-        const std::wstring base = folder + entry.imageBase;
-        auto normal = LoadPicture(base + L"_n.png");
-        auto down = LoadPicture(base + L"_d.png");
-        auto over = LoadPicture(base + L"_o.png");
-        const int height = normal ? static_cast<int>(normal->GetHeight()) : 0;
-        const int width = normal ? static_cast<int>(normal->GetWidth()) : 0;
-
-        SIZE maskSize{};
-        LoadBitmapFile((base + L"_mask.bmp").c_str(), mask, maskSize);
-        HRGN region = BuildNonWhiteRegion(mask.GetSafeHandle());
+        SkinPictureLoader::MediaPictures &pictures = media[i];
+        const int height = pictures.normal ? static_cast<int>(pictures.normal->GetHeight()) : 0;
+        const int width = pictures.normal ? static_cast<int>(pictures.normal->GetWidth()) : 0;
         const SkinRect &r = entry.rect;
         m_btnMedia[i].CreateWithRegion(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(r.left, r.top, r.right, r.bottom),
-                                       region, this, static_cast<UINT>(entry.id));
-        m_btnMedia[i].SetImages(normal.get(), over.get(), down.get(), 0, 0, width, height);
+                                       std::exchange(pictures.region, nullptr), this, static_cast<UINT>(entry.id));
+        m_btnMedia[i].SetImages(pictures.normal.get(), pictures.over.get(), pictures.down.get(), 0, 0, width, height);
     }
 }
 

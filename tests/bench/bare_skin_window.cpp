@@ -1,11 +1,13 @@
 // The yardstick for the main window's first paint: a bare frameless window that loads
-// the same three skin sheets the same way (GDI+, then GDI bitmaps) and paints the
-// normal one, with nothing else. Argument: the Skins folder.
+// the same three skin sheets (GDI+, then GDI bitmaps) and paints the normal one, with
+// nothing else. Arguments: the Skins folder, and "parallel" to decode the three sheets
+// side by side on threads of their own, as the settings program does.
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
 #include <shellapi.h>
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -45,6 +47,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     int argc = 0;
     wchar_t **argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
     const std::wstring skins = argc > 1 ? argv[1] : L".";
+    const bool parallel = argc > 2 && std::wstring(argv[2]) == L"parallel";
     ::LocalFree(argv);
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
@@ -53,13 +56,21 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     UINT width = 0, height = 0;
     {
         const wchar_t *names[3] = {L"bk_n.png", L"bk_o.png", L"bk_d.png"};
-        for (int i = 0; i < 3; ++i) {
+        auto decode = [&](int i) {
             auto image = std::make_unique<Gdiplus::Bitmap>((skins + L"\\" + names[i]).c_str());
             image->GetHBITMAP(Gdiplus::Color(0, 0, 0), &sheets[i]);
             if (i == 0) {
                 width = image->GetWidth();
                 height = image->GetHeight();
             }
+        };
+        if (parallel) {
+            std::future<void> others[2] = {std::async(std::launch::async, decode, 1),
+                                           std::async(std::launch::async, decode, 2)};
+            decode(0);
+            for (auto &other : others) other.get();
+        } else {
+            for (int i = 0; i < 3; ++i) decode(i);
         }
     }
     g_normalSheet = sheets[0];

@@ -16,6 +16,7 @@
 #include "shared_names.h"
 #include "skin_screen.h"
 #include "test_registry.h"
+#include "unique_handle.h"
 #include "xdotool_input.h"
 #include "default_settings.h"
 
@@ -173,8 +174,7 @@ TEST_F(MainWindowSkin, ChangedKeysAreShownPressedAndRestoringRepaintsOnlyTheirBu
     EXPECT_EQ(Differing(*marked, *sheetNormal, KeyRect(4030)), 0);
     EXPECT_EQ(MediaDiffering(*marked, MediaButtonLayout[4], L"_d.png"), 0);
 
-    // Esc back to its default; F1 and Mute stay changed. Posted messages hold the
-    // program's paints back while the invalid buttons are looked at.
+    // Esc back to its default; F1 and Mute stay changed.
     state = original;
     SetKey(state, state.active, 22, tagQ9_KEYCODE{0x00, {0x00, 0x00, 0x00}});
     SetKey(state, state.active, 134, tagQ9_KEYCODE{0x04, {0x00, 0x00, 0xCD}});
@@ -182,13 +182,25 @@ TEST_F(MainWindowSkin, ChangedKeysAreShownPressedAndRestoringRepaintsOnlyTheirBu
     std::vector<std::pair<int, HWND>> children;
     for (int id = 4000; id < 4160; ++id)
         if (HWND child = Child(id)) children.emplace_back(id, child);
-    for (int i = 0; i < 9000; ++i) ::PostMessageW(window, WM_NULL, 0, 0);
+    // Queued messages come before paints, but the program empties its queue faster than
+    // another process fills it: the queue is filled while the program's window thread is
+    // stopped, and the thread is stopped again as soon as the answer is in, so that the
+    // buttons are looked at before any of them is painted.
+    const DWORD windowThreadId = ::GetWindowThreadProcessId(window, nullptr);
+    classlib::UniqueHandle windowThread(::OpenThread(THREAD_SUSPEND_RESUME, FALSE, windowThreadId));
+    ASSERT_TRUE(windowThread);
+    ASSERT_NE(::SuspendThread(windowThread.get()), static_cast<DWORD>(-1));
+    for (int i = 0; i < 2000; ++i) ::PostMessageW(window, WM_NULL, 0, 0);
+    ::ResumeThread(windowThread.get());
     DWORD_PTR answer = 0;
-    ASSERT_TRUE(::SendMessageTimeoutW(window, WM_SETTING_PROFILECHANGED, 0, 0, SMTO_NORMAL, 5000, &answer));
-    EXPECT_EQ(answer, 1u);
+    const bool answered = ::SendMessageTimeoutW(window, WM_SETTING_PROFILECHANGED, 0, 0, SMTO_NORMAL, 5000, &answer);
+    ASSERT_NE(::SuspendThread(windowThread.get()), static_cast<DWORD>(-1));
     std::set<int> invalid;
     for (const auto &[id, child] : children)
         if (::GetUpdateRect(child, nullptr, FALSE)) invalid.insert(id);
+    ::ResumeThread(windowThread.get());
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answer, 1u);
     // The repainted keys: Esc, whose mark changed, and the macro keys, whose labels are redrawn.
     EXPECT_EQ(invalid, (std::set<int>{4011, 4059, 4073, 4076, 4078, 4095}));
 
