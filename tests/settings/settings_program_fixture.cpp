@@ -30,38 +30,20 @@ bool SettingsProgramTest::startProgram()
     return window != nullptr;
 }
 
-namespace {
-struct BoxSearch {
-    DWORD pid;
-    HWND owner;
-    HWND found;
-};
-
-BOOL CALLBACK MatchBox(HWND candidate, LPARAM context)
-{
-    auto *search = reinterpret_cast<BoxSearch *>(context);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(candidate, &pid);
-    wchar_t className[32] = {};
-    ::GetClassNameW(candidate, className, 32);
-    if (pid != search->pid || !::IsWindowVisible(candidate) || std::wcscmp(className, L"#32770") != 0) return TRUE;
-    HWND owner = ::GetWindow(candidate, GW_OWNER);
-    if (search->owner && owner != search->owner) return TRUE;
-    search->found = candidate;
-    return FALSE;
-}
-}  // namespace
-
 HWND SettingsProgramTest::waitForMessageBox(HWND owner, std::chrono::milliseconds timeout)
 {
-    BoxSearch search{program->id(), owner, nullptr};
+    HWND found = nullptr;
     PumpUntil(
         [&] {
-            ::EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr;
+            for (HWND box : VisibleProcessWindows(program->id(), L"#32770"))
+                if (!owner || ::GetWindow(box, GW_OWNER) == owner) {
+                    found = box;
+                    return true;
+                }
+            return false;
         },
         timeout);
-    return search.found;
+    return found;
 }
 
 bool SettingsProgramTest::waitForMonitorMessages(size_t n, std::chrono::milliseconds timeout)
