@@ -1,22 +1,12 @@
 // The monitor's table: the same texts without MAIN/WARNINGDEVICE.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <string>
 
 #include "language_texts.h"
+#include "test_process.h"
 
 namespace {
-
-std::wstring ShippedLanguageFile()
-{
-    wchar_t exe[MAX_PATH];
-    ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring folder(exe);
-    folder.resize(folder.find_last_of(L'\\'));
-    return folder + L"\\..\\dist\\Strings.xml";
-}
 
 TEST(MonitorLanguageTexts, LoadsAllButTheDeviceWarning)
 {
@@ -26,7 +16,7 @@ TEST(MonitorLanguageTexts, LoadsAllButTheDeviceWarning)
     EXPECT_STREQ(LanguageTextKeys[2].key, L"VERSION");
     EXPECT_STREQ(LanguageTextKeys[LANGUAGE_TEXT_COUNT - 1].key, L"Run");
 
-    LoadLanguageStrings(ShippedLanguageFile());
+    LoadLanguageStrings(testsupport::DistFolder() + L"Strings.xml");
     for (size_t i = 0; i < LANGUAGE_TEXT_COUNT; ++i) EXPECT_FALSE(LanguageTexts[i].empty()) << i;
     EXPECT_EQ(LanguageTexts[TEXT_Q9MON_EXIT], GetLanguageText(L"Q9MON", L"EXIT"));
     EXPECT_EQ(LanguageTexts[TEXT_MAIN_VERSION], GetLanguageText(L"MAIN", L"VERSION"));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "language_texts.h"
+#include "test_process.h"
 #include "xml_test_files.h"
 
 namespace {
@@ -19,15 +20,6 @@ protected:
     void TearDown() override { LoadLanguageStrings(folder.Path(L"none.xml")); }
     TempFolder folder;
 };
-
-std::wstring ShippedLanguageFile()
-{
-    wchar_t exe[MAX_PATH];
-    ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring folder(exe);
-    folder.resize(folder.find_last_of(L'\\'));
-    return folder + L"\\..\\dist\\Strings.xml";
-}
 
 TEST_F(LanguageTexts_, KeyOfASectionUnderAnyRoot)
 {
@@ -102,7 +94,7 @@ TEST_F(LanguageTexts_, SettingsTableHoldsAllTextsInLoadOrder)
     EXPECT_EQ(TEXT_MACRO_new, 74u);
 
     // Every text of the shipped file is there and is what a lookup gives.
-    LoadLanguageStrings(ShippedLanguageFile());
+    LoadLanguageStrings(testsupport::DistFolder() + L"Strings.xml");
     for (size_t i = 0; i < LANGUAGE_TEXT_COUNT; ++i) {
         EXPECT_FALSE(LanguageTexts[i].empty()) << "no text for " << i;
         EXPECT_EQ(LanguageTexts[i], GetLanguageText(LanguageTextKeys[i].section, LanguageTextKeys[i].key));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 #include <vector>
+#include "host_path.h"
 #include "unique_handle.h"
 
 namespace infsweeptest {
@@ -57,20 +58,6 @@ bool MakeMountPoint(const std::wstring &link, const std::wstring &target)
     return true;
 }
 
-// Wine's own export that maps a Windows path to the host's; absent on Windows.
-std::string HostPath(const std::wstring &path)
-{
-    using UnixFileName = char *(CDECL *)(const wchar_t *);
-    auto toUnix = reinterpret_cast<UnixFileName>(
-        reinterpret_cast<void *>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!toUnix) return {};
-    char *unixPath = toUnix(path.c_str());
-    if (!unixPath) return {};
-    std::string result = unixPath;
-    ::HeapFree(::GetProcessHeap(), 0, unixPath);
-    return result;
-}
-
 // Wine starts host programs, but the process handle it gives back cannot be waited
 // on: watch for the result instead.
 bool RunHostCommand(const wchar_t *program, const std::string &arguments)
@@ -100,8 +87,8 @@ bool WaitFor(Predicate done)
 
 bool MakeHostSymbolicLink(const std::wstring &link, const std::wstring &target)
 {
-    const std::string hostTarget = HostPath(target);
-    const std::string hostLink = HostPath(link);
+    const std::string hostTarget = testsupport::UnixPath(target);
+    const std::string hostLink = testsupport::UnixPath(link);
     if (hostTarget.empty() || hostLink.empty()) return false;
     if (!RunHostCommand(L"Z:\\bin\\ln", "-s \"" + hostTarget + "\" \"" + hostLink + "\"")) return false;
     return WaitFor([&] { return IsReparsePoint(link); });
@@ -130,7 +117,7 @@ void RemoveDirectoryLink(const std::wstring &link)
     if (!IsReparsePoint(link)) return;
     // Under Wine the link is a host symbolic link: remove it on the host, so that
     // nothing can reach through it to the folder it leads to.
-    const std::string hostLink = HostPath(link);
+    const std::string hostLink = testsupport::UnixPath(link);
     if (hostLink.empty()) {
         ::RemoveDirectoryW(link.c_str());
         return;

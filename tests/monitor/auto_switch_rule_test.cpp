@@ -1,11 +1,11 @@
 // The automatic-switch rule: which profiles a foreground module name switches to.
 #include <gtest/gtest.h>
-#include <cctype>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 #include "auto_switch.h"
+#include "case_name.h"
 #include "test_process.h"
 
 namespace {
@@ -56,15 +56,7 @@ TEST_P(AutoSwitchRuleTest, SwitchesAsTheRuleSays)
     EXPECT_EQ(switches, c.switches) << c.what;
 }
 
-std::string CaseName(const ::testing::TestParamInfo<RuleCase> &info)
-{
-    std::string name;
-    for (const char *c = info.param.what; *c; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, AutoSwitchRuleTest, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, AutoSwitchRuleTest, ::testing::ValuesIn(kCases), testsupport::CaseName<RuleCase>);
 
 TEST(AutoSwitchRule, ASwitchThatTheKeyboardRefusesStopsLaterProfiles)
 {

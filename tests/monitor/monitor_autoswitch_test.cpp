@@ -1,6 +1,6 @@
 // Automatic switching with a real program in the foreground.
 #include <gtest/gtest.h>
-#include <cctype>
+#include "case_name.h"
 #include "kb_control_codes.h"
 #include "monitor_fixture.h"
 
@@ -78,15 +78,7 @@ TEST_P(MonitorAutoSwitchTest, FollowsTheForegroundProgram)
     foreground.wait(5s);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<SwitchCase> &info)
-{
-    std::string name;
-    for (const char *c = info.param.what; *c; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, MonitorAutoSwitchTest, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, MonitorAutoSwitchTest, ::testing::ValuesIn(kCases), testsupport::CaseName<SwitchCase>);
 
 TEST_F(MonitorProgramTest, NoAutomaticSwitchWhileNoProfileIsCurrent)
 {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cwchar>
 #include <vector>
 #include "kb_control_codes.h"
 #include "monitor_ids.h"
@@ -93,30 +92,10 @@ void MonitorProgramTest::startSettingsProgram()
     ASSERT_NE(settingsWindow, nullptr) << "the settings program's window did not appear";
 }
 
-namespace {
-struct DialogSearch {
-    DWORD pid;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectDialog(HWND candidate, LPARAM context)
-{
-    auto *search = reinterpret_cast<DialogSearch *>(context);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(candidate, &pid);
-    wchar_t className[32] = {};
-    ::GetClassNameW(candidate, className, 32);
-    if (pid == search->pid && ::IsWindowVisible(candidate) && std::wcscmp(className, L"#32770") == 0)
-        search->found.push_back(candidate);
-    return TRUE;
-}
-}  // namespace
-
 std::vector<HWND> MonitorProgramTest::settingsProgramDialogs()
 {
-    DialogSearch search{settingsProcess ? settingsProcess->id() : 0, {}};
-    if (settingsProcess) ::EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    if (!settingsProcess) return {};
+    return testsupport::VisibleProcessWindows(settingsProcess->id(), L"#32770");
 }
 
 void MonitorProgramTest::stopMonitor()

@@ -6,6 +6,7 @@
 #include <usbiodef.h>
 #include <wtsapi32.h>
 #include <cstring>
+#include "case_name.h"
 #include "kb_control_codes.h"
 #include "monitor_fixture.h"
 
@@ -105,15 +106,7 @@ TEST_P(MonitorLinkStateTest, OpensAndClosesTheLink)
     EXPECT_EQ(countRequests(IOCTL_KB_GET_EVENT) > 0, c.openAfter);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<LinkCase> &info)
-{
-    std::string name;
-    for (const char *c = info.param.what; *c; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, MonitorLinkStateTest, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, MonitorLinkStateTest, ::testing::ValuesIn(kCases), testsupport::CaseName<LinkCase>);
 
 TEST_F(MonitorProgramTest, UnlockWithoutAKeyboardLeavesTheLinkClosed)
 {

@@ -108,6 +108,29 @@ protected:
             [&] { return (menu = ::FindWindowW(L"#32768", nullptr)) != nullptr && ::IsWindowVisible(menu); }, 5s);
         return menu;
     }
+    // The tray menu as it showed: where it is, and its picture with the items found in it.
+    struct ShownMenu {
+        RECT rect{};
+        Picture picture;
+        std::vector<Band> items;
+    };
+    // Right-clicks the icon and takes the menu that opens in screenshot `shot`: it shows
+    // its two owner-drawn items.
+    void showMenu(const std::wstring &shot, ShownMenu &menu)
+    {
+        clickIcon(L"click 3");
+        HWND window = waitForMenu();
+        ASSERT_NE(window, nullptr) << "no menu after a right click";
+        ::GetWindowRect(window, &menu.rect);
+        ASSERT_TRUE(screenshot(shot, menu.rect, menu.picture));
+        menu.items = ItemBands(menu.picture);
+        ASSERT_EQ(menu.items.size(), 2u) << "two owner-drawn items";
+    }
+    // Left-clicks item `index` of the shown menu.
+    void chooseItem(const ShownMenu &menu, std::size_t index)
+    {
+        moveAndClick(menu.rect.left + 45, menu.rect.top + menu.items[index].top + 11, L"click 1");
+    }
     // Screenshot of the whole display (kept), and the part under `rect` as a picture.
     bool screenshot(const std::wstring &name, const RECT &rect, Picture &part)
     {
@@ -130,16 +153,10 @@ TEST_F(MonitorTrayTest, MenuShowsTwoDrawnItemsAndExitEndsTheMonitor)
 {
     startMonitor();
     registerSettingsWindow(standIn.window());
-    clickIcon(L"click 3");
-    HWND menu = waitForMenu();
-    ASSERT_NE(menu, nullptr) << "no menu after a right click";
-    RECT menuRect{};
-    ::GetWindowRect(menu, &menuRect);
-
-    Picture picture;
-    ASSERT_TRUE(screenshot(L"monitor_tray_menu", menuRect, picture));
-    const std::vector<Band> items = ItemBands(picture);
-    ASSERT_EQ(items.size(), 2u) << "two owner-drawn items";
+    ShownMenu menu;
+    ASSERT_NO_FATAL_FAILURE(showMenu(L"monitor_tray_menu", menu));
+    const Picture &picture = menu.picture;
+    const std::vector<Band> &items = menu.items;
     EXPECT_EQ(items[0].height, 22);
     EXPECT_EQ(items[1].height, 22);
     EXPECT_GT(items[1].top, items[0].top + items[0].height) << "a separator between them";
@@ -166,7 +183,7 @@ TEST_F(MonitorTrayTest, MenuShowsTwoDrawnItemsAndExitEndsTheMonitor)
 
     clearLog();
     const auto chosen = std::chrono::steady_clock::now();
-    moveAndClick(menuRect.left + 45, menuRect.top + items[1].top + 11, L"click 1");
+    chooseItem(menu, 1);
     ASSERT_TRUE(monitorEnded(10s)) << "Exit did not end the monitor";
     EXPECT_GE(std::chrono::steady_clock::now() - chosen, 900ms) << "Exit waits one second";
     testsupport::PumpMessages(100ms);
@@ -198,18 +215,11 @@ TEST_F(MonitorTrayTest, ExitClosesTheRealSettingsProgramAndUnregisters)
     // as a user would.
     ASSERT_TRUE(::SetWindowPos(settingsWindow, nullptr, 300, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
     testsupport::PumpMessages(200ms);
-    clickIcon(L"click 3");
-    HWND menu = waitForMenu();
-    ASSERT_NE(menu, nullptr) << "no menu after a right click";
-    RECT menuRect{};
-    ::GetWindowRect(menu, &menuRect);
-    Picture picture;
-    ASSERT_TRUE(screenshot(L"monitor_tray_menu_with_settings", menuRect, picture));
-    const std::vector<Band> items = ItemBands(picture);
-    ASSERT_EQ(items.size(), 2u);
+    ShownMenu menu;
+    ASSERT_NO_FATAL_FAILURE(showMenu(L"monitor_tray_menu_with_settings", menu));
 
     clearLog();
-    moveAndClick(menuRect.left + 45, menuRect.top + items[1].top + 11, L"click 1");
+    chooseItem(menu, 1);
     EXPECT_EQ(settingsProcess->wait(10s), std::optional<DWORD>(0)) << "the settings program did not end with 0";
     ASSERT_TRUE(monitorEnded(10s)) << "Exit did not end the monitor";
     EXPECT_FALSE(keyboardState().registered);

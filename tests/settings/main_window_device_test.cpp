@@ -9,8 +9,6 @@
 namespace testsupport {
 namespace {
 
-using Received = StandInMonitor::Received;
-
 class DeviceChangeTest : public SettingsProgramTest {
 protected:
     void SetUp() override
@@ -29,7 +27,7 @@ protected:
         const bool open = !requestCodes().empty();
         clearLog();
         PumpMessages(std::chrono::milliseconds(100));
-        monitor->received.clear();
+        monitor->clear();
         return open;
     }
 };
@@ -39,15 +37,17 @@ TEST_F(DeviceChangeTest, RemovalClosesTheDeviceAndArrivalReopensAndReadsBack)
     EXPECT_EQ(sendInterfaceChange(DBT_DEVICEREMOVECOMPLETE, kKeyboardInterfaceName), 0);
     ASSERT_TRUE(waitForMonitorMessages(1));
     PumpMessages(std::chrono::milliseconds(100));
-    EXPECT_EQ(monitor->received, (std::vector<Received>{{WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window)}}));
+    EXPECT_EQ(monitor->received(),
+              (std::vector<ReceivedMessage>{{WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window), 0}}));
     EXPECT_TRUE(requestCodes().empty());
     EXPECT_FALSE(deviceIsOpen());
 
     EXPECT_EQ(sendInterfaceChange(DBT_DEVICEARRIVAL, kKeyboardInterfaceName), 0);
     EXPECT_EQ(requestCodes(), readBackCodes(false));
     ASSERT_TRUE(waitForMonitorMessages(2));
-    EXPECT_EQ(monitor->received, (std::vector<Received>{{WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window)},
-                                                        {WM_MON_RELOADSETTING, 0}}));
+    EXPECT_EQ(monitor->received(),
+              (std::vector<ReceivedMessage>{{WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window), 0},
+                                            {WM_MON_RELOADSETTING, 0, 0}}));
     EXPECT_TRUE(deviceIsOpen());
 }
 
@@ -67,7 +67,7 @@ TEST_F(DeviceChangeTest, OtherDevicesEventsAndBroadcastsChangeNothing)
     for (const Case &c : cases) {
         EXPECT_EQ(sendInterfaceChange(c.event, c.name), 0) << c.what;
         PumpMessages(std::chrono::milliseconds(150));
-        EXPECT_TRUE(monitor->received.empty()) << c.what;
+        EXPECT_TRUE(monitor->received().empty()) << c.what;
         EXPECT_TRUE(requestCodes().empty()) << c.what;
         EXPECT_TRUE(deviceIsOpen()) << c.what;
     }
@@ -82,13 +82,13 @@ TEST_F(DeviceChangeTest, OtherDevicesEventsAndBroadcastsChangeNothing)
                                       SMTO_NORMAL, 5000, &answer));
     EXPECT_EQ(answer, 0u);
     PumpMessages(std::chrono::milliseconds(150));
-    EXPECT_TRUE(monitor->received.empty());
+    EXPECT_TRUE(monitor->received().empty());
     EXPECT_TRUE(deviceIsOpen());
 }
 
 TEST_F(DeviceChangeTest, MonitorGoneAtRemovalShowsTheWarningAndEnds)
 {
-    monitor->DestroyWindow();
+    monitor.reset();  // the monitor's window goes away
     // The handler does not return while the box is open.
     sendInterfaceChange(DBT_DEVICEREMOVECOMPLETE, kKeyboardInterfaceName, std::chrono::milliseconds(300));
     HWND box = waitForMessageBox(window, std::chrono::seconds(5));

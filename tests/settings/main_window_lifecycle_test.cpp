@@ -8,8 +8,6 @@
 namespace testsupport {
 namespace {
 
-using Received = StandInMonitor::Received;
-
 class RunningSettingsTest : public SettingsProgramTest {
 protected:
     void SetUp() override
@@ -40,7 +38,7 @@ TEST_F(RunningSettingsTest, ProfileChangeReadsTheKeyboardBackAndAnswersOne)
     EXPECT_EQ(log[2].input, std::vector<std::uint8_t>{3});  // SELECT_PROFILE
     EXPECT_EQ(storedSettings().curProfile, 3);
     ASSERT_TRUE(waitForMonitorMessages(1));
-    EXPECT_EQ(monitor->received, (std::vector<Received>{{WM_MON_RELOADSETTING, 0}}));
+    EXPECT_EQ(monitor->received(), (std::vector<ReceivedMessage>{{WM_MON_RELOADSETTING, 0, 0}}));
 }
 
 TEST_F(RunningSettingsTest, ReservedMessageIsAnsweredAndDoesNothing)
@@ -48,7 +46,7 @@ TEST_F(RunningSettingsTest, ReservedMessageIsAnsweredAndDoesNothing)
     EXPECT_EQ(send(WM_SETTING_RESERVED), 1);
     PumpMessages(std::chrono::milliseconds(200));
     EXPECT_TRUE(requestCodes().empty());
-    EXPECT_TRUE(monitor->received.empty());
+    EXPECT_TRUE(monitor->received().empty());
 }
 
 TEST_F(RunningSettingsTest, CloseEndsTheProgramAndTellsTheMonitorToForgetIt)
@@ -56,7 +54,7 @@ TEST_F(RunningSettingsTest, CloseEndsTheProgramAndTellsTheMonitorToForgetIt)
     ASSERT_TRUE(::PostMessageW(window, WM_CLOSE, 0, 0));
     EXPECT_EQ(program->wait(std::chrono::seconds(5)), 0u);
     ASSERT_TRUE(waitForMonitorMessages(1));
-    EXPECT_EQ(monitor->received.back(), (Received{WM_MON_REGISTERSETTING, 0}));
+    EXPECT_EQ(monitor->received().back(), (ReceivedMessage{WM_MON_REGISTERSETTING, 0, 0}));
     EXPECT_TRUE(requestCodes().empty());
 }
 
@@ -66,7 +64,7 @@ TEST_F(RunningSettingsTest, EnterAndEscDoNothingWhileTypedKeysDoReachTheWindow)
     PumpMessages(std::chrono::milliseconds(500));
     EXPECT_TRUE(::IsWindow(window));
     EXPECT_FALSE(program->wait(std::chrono::milliseconds(0)).has_value());
-    EXPECT_TRUE(monitor->received.empty());
+    EXPECT_TRUE(monitor->received().empty());
 
     // The same road ends the window for Alt+F4, so the keys above did arrive.
     ASSERT_TRUE(TypeKeys(window, L"alt+F4"));

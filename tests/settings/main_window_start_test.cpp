@@ -10,8 +10,6 @@
 namespace testsupport {
 namespace {
 
-using Received = StandInMonitor::Received;
-
 TEST_F(SettingsProgramTest, WithoutMonitorShowsTheWarningTouchesNothingAndExitsWithZero)
 {
     program = std::make_unique<ChildProcess>(DistFolder() + L"Q9Setting.exe");
@@ -37,13 +35,13 @@ TEST_F(SettingsProgramTest, StartRegistersReadsTheActiveProfileBackAndAsksForARe
     state.profiles[1].macroData[0] = 0x5A;
     setKeyboardState(state);
     clearLog();
-    monitor = std::make_unique<StandInMonitor>();
-    ASSERT_TRUE(monitor->create());
+    monitor = std::make_unique<MonitorStandIn>();
+    ASSERT_NE(monitor->hwnd(), nullptr);
 
     ASSERT_TRUE(startProgram());
     ASSERT_TRUE(waitForMonitorMessages(2));
-    EXPECT_EQ(monitor->received[0], (Received{WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window)}));
-    EXPECT_EQ(monitor->received[1], (Received{WM_MON_RELOADSETTING, 0}));
+    EXPECT_EQ(monitor->received()[0], (ReceivedMessage{WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window), 0}));
+    EXPECT_EQ(monitor->received()[1], (ReceivedMessage{WM_MON_RELOADSETTING, 0, 0}));
 
     const auto log = requestLog();
     std::vector<std::uint32_t> codes;
@@ -62,8 +60,8 @@ TEST_F(SettingsProgramTest, StartRegistersReadsTheActiveProfileBackAndAsksForARe
 
 TEST_F(SettingsProgramTest, ProgressBarWindowSuppressesEveryReloadRequest)
 {
-    monitor = std::make_unique<StandInMonitor>();
-    ASSERT_TRUE(monitor->create());
+    monitor = std::make_unique<MonitorStandIn>();
+    ASSERT_NE(monitor->hwnd(), nullptr);
     CWnd progressBar;
     ASSERT_TRUE(progressBar.CreateEx(0, nullptr, PROGRESSBAR_WINDOW_NAME, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr));
 
@@ -74,13 +72,14 @@ TEST_F(SettingsProgramTest, ProgressBarWindowSuppressesEveryReloadRequest)
     ASSERT_TRUE(::SendMessageTimeoutW(window, WM_SETTING_PROFILECHANGED, 0, 0, SMTO_NORMAL, 5000, &answer));
     EXPECT_EQ(answer, 1u);
     PumpMessages(std::chrono::milliseconds(300));
-    EXPECT_EQ(monitor->received, (std::vector<Received>{{WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window)}}));
+    EXPECT_EQ(monitor->received(),
+              (std::vector<ReceivedMessage>{{WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window), 0}}));
 }
 
 TEST_F(SettingsProgramTest, SecondInstanceEndsAtOnceAndLeavesTheFirstAlone)
 {
-    monitor = std::make_unique<StandInMonitor>();
-    ASSERT_TRUE(monitor->create());
+    monitor = std::make_unique<MonitorStandIn>();
+    ASSERT_NE(monitor->hwnd(), nullptr);
     ASSERT_TRUE(startProgram());
     ASSERT_TRUE(waitForMonitorMessages(2));
     clearLog();
@@ -90,7 +89,7 @@ TEST_F(SettingsProgramTest, SecondInstanceEndsAtOnceAndLeavesTheFirstAlone)
     EXPECT_EQ(second.wait(std::chrono::seconds(5)), 0u);
     EXPECT_EQ(WaitForProcessWindow(second.id(), nullptr, std::chrono::milliseconds(0)), nullptr);
     PumpMessages(std::chrono::milliseconds(200));
-    EXPECT_EQ(monitor->received.size(), 2u);
+    EXPECT_EQ(monitor->received().size(), 2u);
     EXPECT_TRUE(requestCodes().empty());
     EXPECT_TRUE(::IsWindow(window));
     EXPECT_FALSE(program->wait(std::chrono::milliseconds(0)).has_value());

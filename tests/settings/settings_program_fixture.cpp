@@ -11,35 +11,6 @@ namespace testsupport {
 const wchar_t *const kKeyboardInterfaceName =
     L"\\\\?\\usb#vid_04d9&pid_0508#6&2f1e3a7&0&2#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
 
-BEGIN_MESSAGE_MAP(StandInMonitor, CWnd)
-    ON_MESSAGE(WM_MON_REGISTERSETTING, OnRegisterSetting)
-    ON_MESSAGE(WM_MON_RELOADSETTING, OnReloadSetting)
-END_MESSAGE_MAP()
-
-bool StandInMonitor::create()
-{
-    return CreateEx(0, nullptr, MONITOR_WINDOW_NAME, WS_POPUP, 1, 1, 1, 1, nullptr, nullptr) != FALSE;
-}
-
-int StandInMonitor::count(UINT message) const
-{
-    int n = 0;
-    for (const Received &r : received) n += r.message == message;
-    return n;
-}
-
-LRESULT StandInMonitor::OnRegisterSetting(WPARAM wParam, LPARAM)
-{
-    received.push_back({WM_MON_REGISTERSETTING, wParam});
-    return 0;
-}
-
-LRESULT StandInMonitor::OnReloadSetting(WPARAM wParam, LPARAM)
-{
-    received.push_back({WM_MON_RELOADSETTING, wParam});
-    return 0;
-}
-
 void SettingsProgramTest::TearDown()
 {
     if (program && !program->wait(std::chrono::milliseconds(0))) {
@@ -59,43 +30,25 @@ bool SettingsProgramTest::startProgram()
     return window != nullptr;
 }
 
-namespace {
-struct BoxSearch {
-    DWORD pid;
-    HWND owner;
-    HWND found;
-};
-
-BOOL CALLBACK MatchBox(HWND candidate, LPARAM context)
-{
-    auto *search = reinterpret_cast<BoxSearch *>(context);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(candidate, &pid);
-    wchar_t className[32] = {};
-    ::GetClassNameW(candidate, className, 32);
-    if (pid != search->pid || !::IsWindowVisible(candidate) || std::wcscmp(className, L"#32770") != 0) return TRUE;
-    HWND owner = ::GetWindow(candidate, GW_OWNER);
-    if (search->owner && owner != search->owner) return TRUE;
-    search->found = candidate;
-    return FALSE;
-}
-}  // namespace
-
 HWND SettingsProgramTest::waitForMessageBox(HWND owner, std::chrono::milliseconds timeout)
 {
-    BoxSearch search{program->id(), owner, nullptr};
+    HWND found = nullptr;
     PumpUntil(
         [&] {
-            ::EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr;
+            for (HWND box : VisibleProcessWindows(program->id(), L"#32770"))
+                if (!owner || ::GetWindow(box, GW_OWNER) == owner) {
+                    found = box;
+                    return true;
+                }
+            return false;
         },
         timeout);
-    return search.found;
+    return found;
 }
 
 bool SettingsProgramTest::waitForMonitorMessages(size_t n, std::chrono::milliseconds timeout)
 {
-    return PumpUntil([&] { return monitor->received.size() >= n; }, timeout);
+    return PumpUntil([&] { return monitor->received().size() >= n; }, timeout);
 }
 
 LRESULT SettingsProgramTest::sendInterfaceChange(UINT eventType, const std::wstring &name,
@@ -136,11 +89,11 @@ tagQ9_SETTINGINFO SettingsProgramTest::storedSettings()
 
 void SettingsProgramTest::startRunningWithMonitor()
 {
-    monitor = std::make_unique<StandInMonitor>();
-    ASSERT_TRUE(monitor->create());
+    monitor = std::make_unique<MonitorStandIn>();
+    ASSERT_NE(monitor->hwnd(), nullptr);
     ASSERT_TRUE(startProgram());
     ASSERT_TRUE(waitForMonitorMessages(2));
-    monitor->received.clear();
+    monitor->clear();
     clearLog();
 }
 

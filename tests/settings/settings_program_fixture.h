@@ -9,28 +9,11 @@
 #include "classlib.h"
 #include "keyboard_fixture.h"
 #include "kb_control_codes.h"
+#include "monitor_standin.h"
 #include "q9_records.h"
 #include "test_process.h"
 
 namespace testsupport {
-
-// A hidden top-level window under the monitor's name that notes what it is posted.
-class StandInMonitor : public CWnd {
-public:
-    struct Received {
-        UINT message;
-        WPARAM wParam;
-        bool operator==(const Received &o) const { return message == o.message && wParam == o.wParam; }
-    };
-    bool create();
-    std::vector<Received> received;
-    int count(UINT message) const;
-
-private:
-    LRESULT OnRegisterSetting(WPARAM wParam, LPARAM);
-    LRESULT OnReloadSetting(WPARAM wParam, LPARAM);
-    DECLARE_MESSAGE_MAP()
-};
 
 class SettingsProgramTest : public KeyboardTest {
 public:
@@ -57,7 +40,7 @@ protected:
 
     tagQ9_SETTINGINFO storedSettings();
 
-    std::unique_ptr<StandInMonitor> monitor;
+    std::unique_ptr<MonitorStandIn> monitor;
     std::unique_ptr<ChildProcess> program;
     HWND window = nullptr;
 };

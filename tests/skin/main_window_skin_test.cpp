@@ -46,8 +46,8 @@ protected:
         sheetOver = std::make_unique<Picture>(skins + L"bk_o.png");
         sheetDown = std::make_unique<Picture>(skins + L"bk_d.png");
         ASSERT_TRUE(sheetNormal->loaded() && sheetOver->loaded() && sheetDown->loaded());
-        monitor = std::make_unique<StandInMonitor>();
-        ASSERT_TRUE(monitor->create());
+        monitor = std::make_unique<MonitorStandIn>();
+        ASSERT_NE(monitor->hwnd(), nullptr);
     }
     // Starts the program with the pointer parked on the window's plain background.
     void Start()

@@ -3,24 +3,12 @@
 #include <fstream>
 #include <vector>
 
+#include "host_path.h"
 #include "test_process.h"
 
 namespace skintest {
 
 namespace {
-
-std::string UnixPath(const std::wstring &windowsPath)
-{
-    using ToUnix = char *(CDECL *)(const wchar_t *);
-    auto toUnix = reinterpret_cast<ToUnix>(
-        reinterpret_cast<void *>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!toUnix) return {};
-    char *unix = toUnix(windowsPath.c_str());
-    if (!unix) return {};
-    std::string result(unix);
-    ::HeapFree(::GetProcessHeap(), 0, unix);
-    return result;
-}
 
 // Runs a native shell command and waits for it through a marker file (Wine gives no
 // process handle for native programs).
@@ -88,7 +76,7 @@ std::unique_ptr<Picture> TakeScreenshot(const std::wstring &name)
     ::CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring file = folder + L"\\" + name + L".png";
     ::DeleteFileW(file.c_str());
-    const std::string unixFile = UnixPath(file);
+    const std::string unixFile = testsupport::UnixPath(file);
     if (unixFile.empty() || !RunNative("import -window root '" + unixFile + "'")) return std::make_unique<Picture>(L"");
     return std::make_unique<Picture>(file);
 }

@@ -62,10 +62,10 @@ namespace {
 struct ProcessWindowSearch {
     DWORD pid;
     const wchar_t *windowClass;
-    HWND found;
+    std::vector<HWND> found;
 };
 
-BOOL CALLBACK MatchProcessWindow(HWND window, LPARAM context)
+BOOL CALLBACK CollectProcessWindow(HWND window, LPARAM context)
 {
     auto *search = reinterpret_cast<ProcessWindowSearch *>(context);
     DWORD pid = 0;
@@ -76,21 +76,29 @@ BOOL CALLBACK MatchProcessWindow(HWND window, LPARAM context)
         ::GetClassNameW(window, name, 256);
         if (std::wstring(name) != search->windowClass) return TRUE;
     }
-    search->found = window;
-    return FALSE;
+    search->found.push_back(window);
+    return TRUE;
 }
 }  // namespace
 
+std::vector<HWND> VisibleProcessWindows(DWORD pid, const wchar_t *windowClass)
+{
+    ProcessWindowSearch search{pid, windowClass, {}};
+    ::EnumWindows(CollectProcessWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 HWND WaitForProcessWindow(DWORD pid, const wchar_t *windowClass, std::chrono::milliseconds timeout)
 {
-    ProcessWindowSearch search{pid, windowClass, nullptr};
+    HWND found = nullptr;
     PumpUntil(
         [&] {
-            ::EnumWindows(MatchProcessWindow, reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr;
+            const std::vector<HWND> windows = VisibleProcessWindows(pid, windowClass);
+            found = windows.empty() ? nullptr : windows.front();
+            return found != nullptr;
         },
         timeout);
-    return search.found;
+    return found;
 }
 
 void PumpMessages(std::chrono::milliseconds duration)

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 #include "unique_handle.h"
 
 namespace testsupport {
@@ -30,6 +31,9 @@ private:
 
 // A top-level window with this title (and class, when given), within `timeout`.
 HWND WaitForWindow(const wchar_t *title, const wchar_t *windowClass, std::chrono::milliseconds timeout);
+// The visible top-level windows of process `pid` with this class (any class: nullptr),
+// in the system's order.
+std::vector<HWND> VisibleProcessWindows(DWORD pid, const wchar_t *windowClass);
 // A visible top-level window of process `pid` with this class, within `timeout`.
 HWND WaitForProcessWindow(DWORD pid, const wchar_t *windowClass, std::chrono::milliseconds timeout);
 // Runs this thread's message queue for `duration`.
