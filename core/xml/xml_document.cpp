@@ -158,54 +158,98 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
         }
     };
 
-    const char16_t *const textStart = token.text.data();
-    const char16_t *const textEnd = textStart + token.text.size();
+    // A new element record, linked as the last child of the innermost open element;
+    // it stays open (its tag entry pushed) unless it is an empty-element tag.
+    auto addElement = [&](int32_t start, int32_t length, bool empty) {
+        if (usedNodes == nodeCapacity) GrowNodeTable(0);
+        const int32_t n = usedNodes++;
+        if (first == 0) first = n;
+        CXmlNode &node = At(n);
+        CXmlNode &parentRecord = At(parent);
+        if (parentRecord.firstChild == 0) {
+            parentRecord.firstChild = n;
+            node.prevSibling = n;
+            node.flags = XMLNODEF_FIRST;
+        } else {
+            CXmlNode &firstChild = At(parentRecord.firstChild);
+            const int32_t lastChild = firstChild.prevSibling;
+            At(lastChild).nextSibling = n;
+            node.prevSibling = lastChild;
+            firstChild.prevSibling = n;
+            node.flags = 0;
+        }
+        node.flags |= (level + static_cast<uint32_t>(depth)) & XMLNODEF_LEVEL_MASK;
+        node.parent = parent;
+        node.nextSibling = 0;
+        node.firstChild = 0;
+        node.start = start;
+        node.length = length;
+        node.SetTagLengths(length, 0);
+        if (!empty) {
+            stack.Push();
+            ++depth;
+            parent = n;
+        }
+    };
+
+    // Short paths for the commonest markup run on local pointers; anything else (and
+    // anything unusual in a start or end tag) goes to the node scanner, which sees the
+    // same position and reports the same node.
+    const char16_t *const t = token.text.data();
+    const char16_t *const textEnd = t + token.text.size();
+    const char16_t *p = t;
     for (;;) {
         // Text and white space are passed over here, so they need no scan of their own.
-        if (textStart + token.pos < textEnd && textStart[token.pos] != u'<')
-            token.pos = static_cast<int32_t>(Find(textStart + token.pos, textEnd, u'<') - textStart);
-        CXmlTagEntry &entry = stack.Above();
-        const bool endsInnermost = stack.Count() > 0 && token.ScanEndTagOf(stack[stack.Count() - 1].name, entry);
-        const int32_t kind = endsInnermost ? XMLNODE_ENDTAG
-                             : token.ScanStartTag(entry) ? XMLNODE_ELEMENT
-                                                         : token.ScanNode(entry);
-        switch (kind) {
-        case XMLNODE_ELEMENT: {
-            if (usedNodes == nodeCapacity) GrowNodeTable(0);
-            const int32_t n = usedNodes++;
-            if (first == 0) first = n;
-            CXmlNode &node = At(n);
-            CXmlNode &parentRecord = At(parent);
-            if (parentRecord.firstChild == 0) {
-                parentRecord.firstChild = n;
-                node.prevSibling = n;
-                node.flags = XMLNODEF_FIRST;
-            } else {
-                CXmlNode &firstChild = At(parentRecord.firstChild);
-                const int32_t lastChild = firstChild.prevSibling;
-                At(lastChild).nextSibling = n;
-                node.prevSibling = lastChild;
-                firstChild.prevSibling = n;
-                node.flags = 0;
+        if (p != textEnd && *p != u'<') p = Find(p, textEnd, u'<');
+        if (textEnd - p >= 2) {
+            const char16_t second = p[1];
+            if (second == u'/' && stack.Count() > 0) {
+                // An end tag of the innermost open element: a start tag's name holds no
+                // unit that ends a tag name, so the end tag's name is the same when the
+                // unit after it ends a name.
+                const std::u16string_view name = stack[stack.Count() - 1].name;
+                const char16_t *const nameEnd = p + 2 + std::min(name.size(), static_cast<size_t>(textEnd - p - 2));
+                if (nameEnd != textEnd && EndsTagName(*nameEnd) &&
+                    SameUnits(p + 2, name.data(), name.size(), textEnd)) {
+                    const char16_t *const close = *nameEnd == u'>' ? nameEnd : Find(nameEnd, textEnd, u'>');
+                    if (close != textEnd) {
+                        CXmlNode &closed = At(parent);
+                        const int32_t endLength = static_cast<int32_t>(close + 1 - p);
+                        closed.length = static_cast<int32_t>(p - t) + endLength - closed.start;
+                        closed.SetTagLengths(closed.StartTagLength(), endLength);
+                        stack.Pop();
+                        --depth;
+                        parent = closed.parent;
+                        p = close + 1;
+                        continue;
+                    }
+                }
+            } else if (IsNameStart(second)) {
+                // A start tag; most have no attributes, their '>' following the name.
+                const char16_t *const nameEnd = FindTagNameEnd(p + 2, textEnd);
+                TagBodyScan body{TagBodyEnd::Closed, nameEnd, false};
+                if (nameEnd == textEnd || *nameEnd != u'>') body = ScanTagBody<true>(nameEnd, nameEnd, textEnd);
+                if (body.how == TagBodyEnd::Closed) {
+                    const char16_t *const close = body.stop;
+                    stack.Above().name = std::u16string_view(p + 1, static_cast<size_t>(nameEnd - (p + 1)));
+                    addElement(static_cast<int32_t>(p - t), static_cast<int32_t>(close + 1 - p), body.empty);
+                    p = close + 1;
+                    continue;
+                }
             }
-            node.flags |= (level + static_cast<uint32_t>(depth)) & XMLNODEF_LEVEL_MASK;
-            node.parent = parent;
-            node.nextSibling = 0;
-            node.firstChild = 0;
-            node.start = entry.start;
-            node.length = entry.length;
-            node.SetTagLengths(entry.length, 0);
-            if (!(entry.flags & XMLTAG_EMPTY)) {
-                stack.Push();
-                ++depth;
-                parent = n;
-            }
-            break;
         }
+        token.pos = static_cast<int32_t>(p - t);
+        CXmlTagEntry &entry = stack.Above();
+        const int32_t kind = token.ScanNode(entry);
+        p = t + token.pos;
+        switch (kind) {
+        case XMLNODE_ELEMENT:
+            addElement(entry.start, entry.length, entry.flags & XMLTAG_EMPTY);
+            break;
         case XMLNODE_ENDTAG: {
-            int32_t found = endsInnermost ? stack.Count() - 1 : -1;
+            int32_t found = -1;
             int32_t foundRecord = parent;
-            for (int32_t k = stack.Count() - 1; found < 0 && k >= 0; --k, foundRecord = At(foundRecord).parent) {
+            for (int32_t k = stack.Count() - 1; k >= 0; --k, foundRecord = At(foundRecord).parent) {
                 if (token.NameEquals(stack[k].name)) {
                     found = k;
                     break;

@@ -1,5 +1,6 @@
 // Searching UTF-16 text for markup characters.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -55,4 +56,31 @@ inline const char16_t *FindTagNameEnd(const char16_t *p, const char16_t *end)
 #endif
     while (p < end && !EndsTagName(*p)) ++p;
     return p;
+}
+
+// Whether the count units at a and b agree. The units from a up to limit, and the same
+// stretch from b, may be read: an end tag's name is compared with its start tag's
+// name, which lies before it in the same text. Names are short, so mostly one block
+// of 8 units settles it without a branch per unit.
+inline bool SameUnits(const char16_t *a, const char16_t *b, size_t count, const char16_t *limit)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= count; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(x, y)) != 0xFFFF) return false;
+    }
+    if (i < count && limit - (a + i) >= 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        const unsigned wanted = (1u << (2 * (count - i))) - 1;
+        return (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(x, y))) & wanted) == wanted;
+    }
+#else
+    (void)limit;
+#endif
+    for (; i < count; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }

@@ -6,6 +6,7 @@
 
 #include "xml_find.h"
 #include "xml_node.h"
+#include "xml_tag_body.h"
 
 class CXmlToken {
 public:
@@ -48,7 +49,8 @@ private:
     int32_t ScanDoctype(CXmlTagEntry &entry, int32_t i);
 };
 
-inline bool IsXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+// A-Z, '_', ':' and everything above 0x60 (a-z and all beyond ASCII) may start a name.
+inline bool IsNameStart(char16_t c) { return (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || c > 0x60; }
 
 // Most end tags close the innermost open element: comparing its name in place saves
 // scanning the end tag's name and then comparing it. Inline, as it runs for every node.
@@ -61,9 +63,9 @@ inline bool CXmlToken::ScanEndTagOf(std::u16string_view name, CXmlTagEntry &entr
     // A start tag's name holds no unit that ends a tag name, so the end tag's name is
     // the same when the unit after it ends a name.
     if (nameEnd >= n || t[pos + 1] != u'/' || t[pos] != u'<' || !EndsTagName(t[nameEnd])) return false;
-    for (size_t i = 0; i < name.size(); ++i)
-        if (t[nameStart + static_cast<int32_t>(i)] != name[i]) return false;
-    const char16_t *const close = Find(t + nameEnd, t + n, u'>');
+    if (!SameUnits(t + nameStart, name.data(), name.size(), t + n)) return false;
+    // The end tag's '>' mostly follows its name directly.
+    const char16_t *const close = t[nameEnd] == u'>' ? t + nameEnd : Find(t + nameEnd, t + n, u'>');
     if (close == t + n) return false;
     entry.kind = XMLNODE_ENDTAG;
     entry.start = pos;
@@ -71,6 +73,31 @@ inline bool CXmlToken::ScanEndTagOf(std::u16string_view name, CXmlTagEntry &entr
     entry.name = {};
     start = nameStart;
     end = nameEnd - 1;
+    pos = static_cast<int32_t>(close - t) + 1;
+    entry.length = pos - entry.start;
+    return true;
+}
+
+// Inline for the same reason; attributes take the shared tag-body scan.
+inline bool CXmlToken::ScanStartTag(CXmlTagEntry &entry)
+{
+    const int32_t n = Length();
+    const char16_t *t = text.data();
+    if (pos + 1 >= n || t[pos] != u'<' || !IsNameStart(t[pos + 1])) return false;
+    const char16_t *const nameEnd = FindTagNameEnd(t + pos + 2, t + n);
+    const char16_t *close = nameEnd;
+    uint32_t tagFlags = 0;
+    // Most start tags have no attributes: their '>' follows the name.
+    if (nameEnd == t + n || *nameEnd != u'>') {
+        const TagBodyScan body = ScanTagBody<true>(nameEnd, nameEnd, t + n);
+        if (body.how != TagBodyEnd::Closed) return false;
+        close = body.stop;
+        if (body.empty) tagFlags = XMLTAG_EMPTY;
+    }
+    entry.kind = XMLNODE_ELEMENT;
+    entry.start = pos;
+    entry.flags = tagFlags;
+    entry.name = std::u16string_view(t + pos + 1, static_cast<size_t>(nameEnd - (t + pos + 1)));
     pos = static_cast<int32_t>(close - t) + 1;
     entry.length = pos - entry.start;
     return true;
