@@ -121,6 +121,10 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
     token.pos = 0;
     const uint32_t level = At(0).flags & XMLNODEF_LEVEL_MASK;
     int32_t parent = 0;
+    // The last child of `parent` (0: none yet), kept here so that linking a new element
+    // needs no walk through the records: an element closed by its end tag is its
+    // parent's last child, as nothing is added to the parent while it is open.
+    int32_t lastChild = 0;
     int32_t depth = 0;
     int32_t first = 0;
     CXmlTagStack stack;
@@ -158,94 +162,106 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
         }
     };
 
-    // A new element record, linked as the last child of the innermost open element;
-    // it stays open (its tag entry pushed) unless it is an empty-element tag.
-    auto addElement = [&](int32_t start, int32_t length, bool empty) {
-        if (usedNodes == nodeCapacity) GrowNodeTable(0);
-        const int32_t n = usedNodes++;
-        if (first == 0) first = n;
-        CXmlNode &node = At(n);
-        CXmlNode &parentRecord = At(parent);
-        if (parentRecord.firstChild == 0) {
-            parentRecord.firstChild = n;
-            node.prevSibling = n;
-            node.flags = XMLNODEF_FIRST;
-        } else {
-            CXmlNode &firstChild = At(parentRecord.firstChild);
-            const int32_t lastChild = firstChild.prevSibling;
-            At(lastChild).nextSibling = n;
-            node.prevSibling = lastChild;
-            firstChild.prevSibling = n;
-            node.flags = 0;
-        }
-        node.flags |= (level + static_cast<uint32_t>(depth)) & XMLNODEF_LEVEL_MASK;
-        node.parent = parent;
-        node.nextSibling = 0;
-        node.firstChild = 0;
-        node.start = start;
-        node.length = length;
-        node.SetTagLengths(length, 0);
-        if (!empty) {
-            stack.Push();
-            ++depth;
-            parent = n;
-        }
-    };
-
     // Short paths for the commonest markup run on local pointers; anything else (and
-    // anything unusual in a start or end tag) goes to the node scanner, which sees the
-    // same position and reports the same node.
+    // anything unusual in a tag) goes to the node scanner, which then sees the same
+    // position and reports the same node.
     const char16_t *const t = token.text.data();
     const char16_t *const textEnd = t + token.text.size();
     const char16_t *p = t;
     for (;;) {
         // Text and white space are passed over here, so they need no scan of their own.
         if (p != textEnd && *p != u'<') p = Find(p, textEnd, u'<');
-        if (textEnd - p >= 2) {
-            const char16_t second = p[1];
-            if (second == u'/' && stack.Count() > 0) {
-                // An end tag of the innermost open element: a start tag's name holds no
-                // unit that ends a tag name, so the end tag's name is the same when the
-                // unit after it ends a name.
-                const std::u16string_view name = stack[stack.Count() - 1].name;
-                const char16_t *const nameEnd = p + 2 + std::min(name.size(), static_cast<size_t>(textEnd - p - 2));
-                if (nameEnd != textEnd && EndsTagName(*nameEnd) &&
-                    SameUnits(p + 2, name.data(), name.size(), textEnd)) {
-                    const char16_t *const close = *nameEnd == u'>' ? nameEnd : Find(nameEnd, textEnd, u'>');
-                    if (close != textEnd) {
-                        CXmlNode &closed = At(parent);
-                        const int32_t endLength = static_cast<int32_t>(close + 1 - p);
-                        closed.length = static_cast<int32_t>(p - t) + endLength - closed.start;
-                        closed.SetTagLengths(closed.StartTagLength(), endLength);
-                        stack.Pop();
-                        --depth;
-                        parent = closed.parent;
-                        p = close + 1;
-                        continue;
-                    }
-                }
-            } else if (IsNameStart(second)) {
-                // A start tag; most have no attributes, their '>' following the name.
-                const char16_t *const nameEnd = FindTagNameEnd(p + 2, textEnd);
-                TagBodyScan body{TagBodyEnd::Closed, nameEnd, false};
-                if (nameEnd == textEnd || *nameEnd != u'>') body = ScanTagBody<true>(nameEnd, nameEnd, textEnd);
-                if (body.how == TagBodyEnd::Closed) {
-                    const char16_t *const close = body.stop;
-                    stack.Above().name = std::u16string_view(p + 1, static_cast<size_t>(nameEnd - (p + 1)));
-                    addElement(static_cast<int32_t>(p - t), static_cast<int32_t>(close + 1 - p), body.empty);
+        const char16_t second = textEnd - p >= 2 ? p[1] : u'\0';
+        CXmlTagEntry &entry = stack.Above();
+        int32_t kind = XMLNODE_END;
+        bool scanned = false;
+        if (IsNameStart(second)) {
+            // A start tag; most have no attributes, their '>' following the name.
+            const char16_t *const nameEnd = FindTagNameEnd(p + 2, textEnd);
+            TagBodyScan body{TagBodyEnd::Closed, nameEnd, false};
+            if (nameEnd == textEnd || *nameEnd != u'>') body = ScanTagBody<true>(nameEnd, nameEnd, textEnd);
+            if (body.how == TagBodyEnd::Closed) {
+                kind = XMLNODE_ELEMENT;
+                entry.start = static_cast<int32_t>(p - t);
+                entry.length = static_cast<int32_t>(body.stop + 1 - p);
+                entry.flags = body.empty ? XMLTAG_EMPTY : 0;
+                entry.name = std::u16string_view(p + 1, static_cast<size_t>(nameEnd - (p + 1)));
+                p = body.stop + 1;
+                scanned = true;
+            }
+        } else if (second == u'/' && stack.Count() > 0) {
+            // An end tag of the innermost open element: a start tag's name holds no unit
+            // that ends a tag name, so the end tag's name is the same when the unit
+            // after it ends a name.
+            const std::u16string_view name = stack[stack.Count() - 1].name;
+            const char16_t *const nameEnd = p + 2 + std::min(name.size(), static_cast<size_t>(textEnd - p - 2));
+            if (nameEnd != textEnd && EndsTagName(*nameEnd) && SameUnits(p + 2, name.data(), name.size(), textEnd)) {
+                const char16_t *const close = *nameEnd == u'>' ? nameEnd : Find(nameEnd, textEnd, u'>');
+                if (close != textEnd) {
+                    CXmlNode &closed = At(parent);
+                    const int32_t endLength = static_cast<int32_t>(close + 1 - p);
+                    closed.length = static_cast<int32_t>(p - t) + endLength - closed.start;
+                    closed.SetTagLengths(closed.StartTagLength(), endLength);
+                    stack.Pop();
+                    --depth;
+                    lastChild = parent;
+                    parent = closed.parent;
                     p = close + 1;
                     continue;
                 }
             }
+        } else if (second == u'!' && textEnd - p >= 4) {
+            // Comments and CDATA sections are passed over; only an unterminated one
+            // needs the scanner's problem text.
+            const char16_t *close = textEnd;
+            if (p[2] == u'-' && p[3] == u'-') close = FindGreaterThanAfter(p + 4, textEnd, u'-', u'-');
+            else if (p[2] == u'[' && p[3] == u'C') close = FindGreaterThanAfter(p + 4, textEnd, u']', u']');
+            if (close != textEnd) {
+                p = close + 1;
+                continue;
+            }
         }
-        token.pos = static_cast<int32_t>(p - t);
-        CXmlTagEntry &entry = stack.Above();
-        const int32_t kind = token.ScanNode(entry);
-        p = t + token.pos;
+        if (!scanned) {
+            token.pos = static_cast<int32_t>(p - t);
+            kind = token.ScanNode(entry);
+            p = t + token.pos;
+        }
+        if (kind == XMLNODE_ELEMENT) {
+            // A new record, linked as the last child of the innermost open element; it
+            // stays open (its tag entry pushed) unless it is an empty-element tag.
+            if (usedNodes == nodeCapacity) GrowNodeTable(0);
+            const int32_t n = usedNodes++;
+            if (first == 0) first = n;
+            CXmlNode &node = At(n);
+            CXmlNode &parentRecord = At(parent);
+            if (lastChild == 0) {
+                parentRecord.firstChild = n;
+                node.prevSibling = n;
+                node.flags = XMLNODEF_FIRST;
+            } else {
+                At(lastChild).nextSibling = n;
+                node.prevSibling = lastChild;
+                At(parentRecord.firstChild).prevSibling = n;
+                node.flags = 0;
+            }
+            node.flags |= (level + static_cast<uint32_t>(depth)) & XMLNODEF_LEVEL_MASK;
+            node.parent = parent;
+            node.nextSibling = 0;
+            node.firstChild = 0;
+            node.start = entry.start;
+            node.length = entry.length;
+            node.SetTagLengths(entry.length, 0);
+            if (entry.flags & XMLTAG_EMPTY) {
+                lastChild = n;
+            } else {
+                stack.Push();
+                ++depth;
+                parent = n;
+                lastChild = 0;
+            }
+            continue;
+        }
         switch (kind) {
-        case XMLNODE_ELEMENT:
-            addElement(entry.start, entry.length, entry.flags & XMLTAG_EMPTY);
-            break;
         case XMLNODE_ENDTAG: {
             int32_t found = -1;
             int32_t foundRecord = parent;
@@ -290,5 +306,9 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
         default:
             break;
         }
+        // Closing elements without their end tags moves children up: the last child
+        // is taken from the records again.
+        const int32_t firstOfParent = At(parent).firstChild;
+        lastChild = firstOfParent != 0 ? At(firstOfParent).prevSibling : 0;
     }
 }

@@ -29,6 +29,15 @@ inline const char16_t *FindAnyOf(const char16_t *p, const char16_t *end, char16_
 
 inline const char16_t *Find(const char16_t *p, const char16_t *end, char16_t a) { return FindAnyOf(p, end, a, a, a); }
 
+// The first '>' in [p, end) that directly follows the units first and second (the
+// end of "-->" or "]]>"); end when there is none. p[-2] must lie inside the text.
+inline const char16_t *FindGreaterThanAfter(const char16_t *p, const char16_t *end, char16_t first, char16_t second)
+{
+    for (p = Find(p, end, u'>'); p != end; p = Find(p + 1, end, u'>'))
+        if (p[-1] == second && p[-2] == first) break;
+    return p;
+}
+
 // Space, tab, LF, CR, '/' and '>' as bits of one word: one compare and one test.
 constexpr uint64_t kTagNameEnds = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\r' | 1ull << '/' | 1ull << '>';
 

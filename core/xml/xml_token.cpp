@@ -112,13 +112,17 @@ private:
     Markup &UpTo(Markup &m, int32_t i, char16_t before1, char16_t before2) const
     {
         const char16_t *const end = t + n;
-        for (const char16_t *p = Find(t + i, end, u'>'); p != end; p = Find(p + 1, end, u'>')) {
-            if (before2 && (p[-1] != before2 || p[-2] != before1)) continue;
-            if (!before2 && before1 && p[-1] != before1) continue;
-            m.end = static_cast<int32_t>(p - t) + 1;
-            return m;
+        const char16_t *p;
+        if (before2) {
+            p = FindGreaterThanAfter(t + i, end, before1, before2);
+        } else {
+            p = Find(t + i, end, u'>');
+            if (before1)
+                while (p != end && p[-1] != before1) p = Find(p + 1, end, u'>');
         }
-        return Unterminated(m);
+        if (p == end) return Unterminated(m);
+        m.end = static_cast<int32_t>(p - t) + 1;
+        return m;
     }
 
     // A declaration inside or outside a DOCTYPE: quotes of either kind hide '>'.
