@@ -7,8 +7,8 @@
 #include <emmintrin.h>
 #endif
 
-// The first unit in [p, end) equal to a, b or c; end when there is none. Texts and
-// attribute values are long runs without markup, so they are searched 8 units at once.
+// The first unit in [p, end) equal to a, b or c; end when there is none. Texts are
+// long runs without markup, so they are searched 8 units at once.
 inline const char16_t *FindAnyOf(const char16_t *p, const char16_t *end, char16_t a, char16_t b, char16_t c)
 {
 #if defined(__SSE2__)
@@ -29,6 +29,21 @@ inline const char16_t *FindAnyOf(const char16_t *p, const char16_t *end, char16_
 
 inline const char16_t *Find(const char16_t *p, const char16_t *end, char16_t a) { return FindAnyOf(p, end, a, a, a); }
 
+// Units looked at one by one before a search goes 8 at a time. A unit loop lets the
+// processor run ahead on predicted branches, while each block step waits for its load
+// and compare; tag names, the pieces of a tag and attribute values are mostly shorter.
+constexpr std::ptrdiff_t kNearbyUnits = 16;
+
+// FindAnyOf for what is expected close to p.
+inline const char16_t *FindAnyOfNearby(const char16_t *p, const char16_t *end, char16_t a, char16_t b, char16_t c)
+{
+    for (const char16_t *const stop = end - p > kNearbyUnits ? p + kNearbyUnits : end; p != stop; ++p)
+        if (*p == a || *p == b || *p == c) return p;
+    return FindAnyOf(p, end, a, b, c);
+}
+
+inline const char16_t *FindNearby(const char16_t *p, const char16_t *end, char16_t a) { return FindAnyOfNearby(p, end, a, a, a); }
+
 // The first '>' in [p, end) that directly follows the units first and second (the
 // end of "-->" or "]]>"); end when there is none. p[-2] must lie inside the text.
 inline const char16_t *FindGreaterThanAfter(const char16_t *p, const char16_t *end, char16_t first, char16_t second)
@@ -43,10 +58,12 @@ constexpr uint64_t kTagNameEnds = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1u
 
 inline bool EndsTagName(char16_t c) { return c <= u'>' && (kTagNameEnds >> c & 1); }
 
-// The first unit in [p, end) that ends a tag name; end when there is none. Every
-// start and end tag has its name searched, so names go 8 units at once as well.
+// The first unit in [p, end) that ends a tag name; end when there is none. Long names
+// go 8 units at once as well.
 inline const char16_t *FindTagNameEnd(const char16_t *p, const char16_t *end)
 {
+    for (const char16_t *const stop = end - p > kNearbyUnits ? p + kNearbyUnits : end; p != stop; ++p)
+        if (EndsTagName(*p)) return p;
 #if defined(__SSE2__)
     const __m128i space = _mm_set1_epi16(u' ');
     const __m128i tab = _mm_set1_epi16(u'\t');

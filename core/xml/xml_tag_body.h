@@ -25,7 +25,7 @@ inline TagBodyScan ScanTagBody(const char16_t *p, const char16_t *nameEnd, const
     // A bad tag also ends before the next '<'; a start tag does not.
     const char16_t lessThanOrNone = startTag ? u'>' : u'<';
     for (;;) {
-        p = FindAnyOf(p, end, u'>', u'=', lessThanOrNone);
+        p = FindAnyOfNearby(p, end, u'>', u'=', lessThanOrNone);
         if (p == end) return {TagBodyEnd::Unterminated, end, false};
         if (*p == u'>') {
             // "/>" directly after the name, after white space or after a quoted value.
@@ -46,7 +46,7 @@ inline TagBodyScan ScanTagBody(const char16_t *p, const char16_t *nameEnd, const
         ++p;
         while (p < end && IsXmlSpace(*p)) ++p;
         if (p < end && (*p == u'"' || *p == u'\'')) {
-            p = Find(p + 1, end, *p);
+            p = FindNearby(p + 1, end, *p);
             if (p == end) return {TagBodyEnd::Unterminated, end, false};
             ++p;
         }
