@@ -1,12 +1,16 @@
-// Building the element tree: a single pass of the node scanner with a stack of open
-// tags. Bad markup is recorded (the first problem wins) and skipped; elements left
-// open are closed where their parent closes, their children moved up beside them.
+// Building the element tree: a single pass over the text with a stack of open tags.
+// Well-formed start tags, end tags of the innermost element, comments and CDATA are
+// taken in place; every other node goes through the node scanner. Bad markup is
+// recorded (the first problem wins) and skipped; elements left open are closed where
+// their parent closes, their children moved up beside them.
 #include "xml_document.h"
 
 #include <algorithm>
 
 #include "xml_find.h"
+#include "xml_tag_body.h"
 #include "xml_tag_stack.h"
+#include "xml_token.h"
 
 CXmlDocument::CXmlDocument()
 {
