@@ -1,12 +1,16 @@
-// Building the element tree: a single pass of the node scanner with a stack of open
-// tags. Bad markup is recorded (the first problem wins) and skipped; elements left
-// open are closed where their parent closes, their children moved up beside them.
+// Building the element tree: a single pass over the text with a stack of open tags.
+// Well-formed start tags, end tags of the innermost element, comments and CDATA are
+// taken in place; every other node goes through the node scanner. Bad markup is
+// recorded (the first problem wins) and skipped; elements left open are closed where
+// their parent closes, their children moved up beside them.
 #include "xml_document.h"
 
 #include <algorithm>
 
 #include "xml_find.h"
+#include "xml_tag_body.h"
 #include "xml_tag_stack.h"
+#include "xml_token.h"
 
 CXmlDocument::CXmlDocument()
 {
@@ -121,6 +125,10 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
     token.pos = 0;
     const uint32_t level = At(0).flags & XMLNODEF_LEVEL_MASK;
     int32_t parent = 0;
+    // The last child of `parent` (0: none yet), kept here so that linking a new element
+    // needs no walk through the records: an element closed by its end tag is its
+    // parent's last child, as nothing is added to the parent while it is open.
+    int32_t lastChild = 0;
     int32_t depth = 0;
     int32_t first = 0;
     CXmlTagStack stack;
@@ -158,34 +166,86 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
         }
     };
 
-    const char16_t *const textStart = token.text.data();
-    const char16_t *const textEnd = textStart + token.text.size();
+    // Short paths for the commonest markup run on local pointers; anything else (and
+    // anything unusual in a tag) goes to the node scanner, which then sees the same
+    // position and reports the same node.
+    const char16_t *const t = token.text.data();
+    const char16_t *const textEnd = t + token.text.size();
+    const char16_t *p = t;
     for (;;) {
         // Text and white space are passed over here, so they need no scan of their own.
-        if (textStart + token.pos < textEnd && textStart[token.pos] != u'<')
-            token.pos = static_cast<int32_t>(Find(textStart + token.pos, textEnd, u'<') - textStart);
+        if (p != textEnd && *p != u'<') p = Find(p, textEnd, u'<');
+        const char16_t second = textEnd - p >= 2 ? p[1] : u'\0';
         CXmlTagEntry &entry = stack.Above();
-        const bool endsInnermost = stack.Count() > 0 && token.ScanEndTagOf(stack[stack.Count() - 1].name, entry);
-        const int32_t kind = endsInnermost ? XMLNODE_ENDTAG
-                             : token.ScanStartTag(entry) ? XMLNODE_ELEMENT
-                                                         : token.ScanNode(entry);
-        switch (kind) {
-        case XMLNODE_ELEMENT: {
+        int32_t kind = XMLNODE_END;
+        bool scanned = false;
+        if (IsNameStart(second)) {
+            // A start tag; most have no attributes, their '>' following the name.
+            const char16_t *const nameEnd = FindTagNameEnd(p + 2, textEnd);
+            TagBodyScan body{TagBodyEnd::Closed, nameEnd, false};
+            if (nameEnd == textEnd || *nameEnd != u'>') body = ScanTagBody<true>(nameEnd, nameEnd, textEnd);
+            if (body.how == TagBodyEnd::Closed) {
+                kind = XMLNODE_ELEMENT;
+                entry.start = static_cast<int32_t>(p - t);
+                entry.length = static_cast<int32_t>(body.stop + 1 - p);
+                entry.flags = body.empty ? XMLTAG_EMPTY : 0;
+                entry.name = std::u16string_view(p + 1, static_cast<size_t>(nameEnd - (p + 1)));
+                p = body.stop + 1;
+                scanned = true;
+            }
+        } else if (second == u'/' && stack.Count() > 0) {
+            // An end tag of the innermost open element: a start tag's name holds no unit
+            // that ends a tag name, so the end tag's name is the same when the unit
+            // after it ends a name.
+            const std::u16string_view name = stack[stack.Count() - 1].name;
+            const char16_t *const nameEnd = p + 2 + std::min(name.size(), static_cast<size_t>(textEnd - p - 2));
+            if (nameEnd != textEnd && EndsTagName(*nameEnd) && SameUnits(p + 2, name.data(), name.size(), textEnd)) {
+                const char16_t *const close = *nameEnd == u'>' ? nameEnd : Find(nameEnd, textEnd, u'>');
+                if (close != textEnd) {
+                    CXmlNode &closed = At(parent);
+                    const int32_t endLength = static_cast<int32_t>(close + 1 - p);
+                    closed.length = static_cast<int32_t>(p - t) + endLength - closed.start;
+                    closed.SetTagLengths(closed.StartTagLength(), endLength);
+                    stack.Pop();
+                    --depth;
+                    lastChild = parent;
+                    parent = closed.parent;
+                    p = close + 1;
+                    continue;
+                }
+            }
+        } else if (second == u'!' && textEnd - p >= 4) {
+            // Comments and CDATA sections are passed over; only an unterminated one
+            // needs the scanner's problem text.
+            const char16_t *close = textEnd;
+            if (p[2] == u'-' && p[3] == u'-') close = FindGreaterThanAfter(p + 4, textEnd, u'-', u'-');
+            else if (p[2] == u'[' && p[3] == u'C') close = FindGreaterThanAfter(p + 4, textEnd, u']', u']');
+            if (close != textEnd) {
+                p = close + 1;
+                continue;
+            }
+        }
+        if (!scanned) {
+            token.pos = static_cast<int32_t>(p - t);
+            kind = token.ScanNode(entry);
+            p = t + token.pos;
+        }
+        if (kind == XMLNODE_ELEMENT) {
+            // A new record, linked as the last child of the innermost open element; it
+            // stays open (its tag entry pushed) unless it is an empty-element tag.
             if (usedNodes == nodeCapacity) GrowNodeTable(0);
             const int32_t n = usedNodes++;
             if (first == 0) first = n;
             CXmlNode &node = At(n);
             CXmlNode &parentRecord = At(parent);
-            if (parentRecord.firstChild == 0) {
+            if (lastChild == 0) {
                 parentRecord.firstChild = n;
                 node.prevSibling = n;
                 node.flags = XMLNODEF_FIRST;
             } else {
-                CXmlNode &firstChild = At(parentRecord.firstChild);
-                const int32_t lastChild = firstChild.prevSibling;
                 At(lastChild).nextSibling = n;
                 node.prevSibling = lastChild;
-                firstChild.prevSibling = n;
+                At(parentRecord.firstChild).prevSibling = n;
                 node.flags = 0;
             }
             node.flags |= (level + static_cast<uint32_t>(depth)) & XMLNODEF_LEVEL_MASK;
@@ -195,17 +255,21 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
             node.start = entry.start;
             node.length = entry.length;
             node.SetTagLengths(entry.length, 0);
-            if (!(entry.flags & XMLTAG_EMPTY)) {
+            if (entry.flags & XMLTAG_EMPTY) {
+                lastChild = n;
+            } else {
                 stack.Push();
                 ++depth;
                 parent = n;
+                lastChild = 0;
             }
-            break;
+            continue;
         }
+        switch (kind) {
         case XMLNODE_ENDTAG: {
-            int32_t found = endsInnermost ? stack.Count() - 1 : -1;
+            int32_t found = -1;
             int32_t foundRecord = parent;
-            for (int32_t k = stack.Count() - 1; found < 0 && k >= 0; --k, foundRecord = At(foundRecord).parent) {
+            for (int32_t k = stack.Count() - 1; k >= 0; --k, foundRecord = At(foundRecord).parent) {
                 if (token.NameEquals(stack[k].name)) {
                     found = k;
                     break;
@@ -246,5 +310,9 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
         default:
             break;
         }
+        // Closing elements without their end tags moves children up: the last child
+        // is taken from the records again.
+        const int32_t firstOfParent = At(parent).firstChild;
+        lastChild = firstOfParent != 0 ? At(firstOfParent).prevSibling : 0;
     }
 }

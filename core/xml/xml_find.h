@@ -1,13 +1,14 @@
 // Searching UTF-16 text for markup characters.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-// The first unit in [p, end) equal to a, b or c; end when there is none. Texts and
-// attribute values are long runs without markup, so they are searched 8 units at once.
+// The first unit in [p, end) equal to a, b or c; end when there is none. Texts are
+// long runs without markup, so they are searched 8 units at once.
 inline const char16_t *FindAnyOf(const char16_t *p, const char16_t *end, char16_t a, char16_t b, char16_t c)
 {
 #if defined(__SSE2__)
@@ -28,15 +29,41 @@ inline const char16_t *FindAnyOf(const char16_t *p, const char16_t *end, char16_
 
 inline const char16_t *Find(const char16_t *p, const char16_t *end, char16_t a) { return FindAnyOf(p, end, a, a, a); }
 
+// Units looked at one by one before a search goes 8 at a time. A unit loop lets the
+// processor run ahead on predicted branches, while each block step waits for its load
+// and compare; tag names, the pieces of a tag and attribute values are mostly shorter.
+constexpr std::ptrdiff_t kNearbyUnits = 16;
+
+// FindAnyOf for what is expected close to p.
+inline const char16_t *FindAnyOfNearby(const char16_t *p, const char16_t *end, char16_t a, char16_t b, char16_t c)
+{
+    for (const char16_t *const stop = end - p > kNearbyUnits ? p + kNearbyUnits : end; p != stop; ++p)
+        if (*p == a || *p == b || *p == c) return p;
+    return FindAnyOf(p, end, a, b, c);
+}
+
+inline const char16_t *FindNearby(const char16_t *p, const char16_t *end, char16_t a) { return FindAnyOfNearby(p, end, a, a, a); }
+
+// The first '>' in [p, end) that directly follows the units first and second (the
+// end of "-->" or "]]>"); end when there is none. p[-2] must lie inside the text.
+inline const char16_t *FindGreaterThanAfter(const char16_t *p, const char16_t *end, char16_t first, char16_t second)
+{
+    for (p = Find(p, end, u'>'); p != end; p = Find(p + 1, end, u'>'))
+        if (p[-1] == second && p[-2] == first) break;
+    return p;
+}
+
 // Space, tab, LF, CR, '/' and '>' as bits of one word: one compare and one test.
 constexpr uint64_t kTagNameEnds = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\r' | 1ull << '/' | 1ull << '>';
 
 inline bool EndsTagName(char16_t c) { return c <= u'>' && (kTagNameEnds >> c & 1); }
 
-// The first unit in [p, end) that ends a tag name; end when there is none. Every
-// start and end tag has its name searched, so names go 8 units at once as well.
+// The first unit in [p, end) that ends a tag name; end when there is none. Long names
+// go 8 units at once as well.
 inline const char16_t *FindTagNameEnd(const char16_t *p, const char16_t *end)
 {
+    for (const char16_t *const stop = end - p > kNearbyUnits ? p + kNearbyUnits : end; p != stop; ++p)
+        if (EndsTagName(*p)) return p;
 #if defined(__SSE2__)
     const __m128i space = _mm_set1_epi16(u' ');
     const __m128i tab = _mm_set1_epi16(u'\t');
@@ -55,4 +82,31 @@ inline const char16_t *FindTagNameEnd(const char16_t *p, const char16_t *end)
 #endif
     while (p < end && !EndsTagName(*p)) ++p;
     return p;
+}
+
+// Whether the count units at a and b agree. The units from a up to limit, and the same
+// stretch from b, may be read: an end tag's name is compared with its start tag's
+// name, which lies before it in the same text. Names are short, so mostly one block
+// of 8 units settles it without a branch per unit.
+inline bool SameUnits(const char16_t *a, const char16_t *b, size_t count, const char16_t *limit)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= count; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(x, y)) != 0xFFFF) return false;
+    }
+    if (i < count && limit - (a + i) >= 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        const unsigned wanted = (1u << (2 * (count - i))) - 1;
+        return (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(x, y))) & wanted) == wanted;
+    }
+#else
+    (void)limit;
+#endif
+    for (; i < count; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }

@@ -7,8 +7,6 @@
 
 namespace {
 
-bool IsNameStart(char16_t c) { return (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || c > 0x60; }
-
 // The fourteen characters that end a name scanned by ScanName.
 bool IsNameDelimiter(char16_t c)
 {
@@ -114,13 +112,17 @@ private:
     Markup &UpTo(Markup &m, int32_t i, char16_t before1, char16_t before2) const
     {
         const char16_t *const end = t + n;
-        for (const char16_t *p = Find(t + i, end, u'>'); p != end; p = Find(p + 1, end, u'>')) {
-            if (before2 && (p[-1] != before2 || p[-2] != before1)) continue;
-            if (!before2 && before1 && p[-1] != before1) continue;
-            m.end = static_cast<int32_t>(p - t) + 1;
-            return m;
+        const char16_t *p;
+        if (before2) {
+            p = FindGreaterThanAfter(t + i, end, before1, before2);
+        } else {
+            p = Find(t + i, end, u'>');
+            if (before1)
+                while (p != end && p[-1] != before1) p = Find(p + 1, end, u'>');
         }
-        return Unterminated(m);
+        if (p == end) return Unterminated(m);
+        m.end = static_cast<int32_t>(p - t) + 1;
+        return m;
     }
 
     // A declaration inside or outside a DOCTYPE: quotes of either kind hide '>'.
@@ -150,47 +152,20 @@ private:
         return TagBody(m, i, false);
     }
 
-    // Attributes of a start tag (or the rest of a bad tag). Quotes count only where an
-    // attribute value starts, so a stray quotation mark cannot swallow the document.
+    // Attributes of a start tag (or the rest of a bad tag).
     Markup &TagBody(Markup &m, int32_t i, bool startTag) const
     {
-        const char16_t *p = t + i;
-        const char16_t *const end = t + n;
-        // A bad tag also ends before the next '<'; a start tag does not.
-        const char16_t lessThanOrNone = startTag ? u'>' : u'<';
-        for (;;) {
-            p = FindAnyOf(p, end, u'>', u'=', lessThanOrNone);
-            if (p == end) return Unterminated(m);
-            if (*p == u'>') {
-                // "/>" directly after the name, after white space or after a quoted value.
-                const int32_t at = static_cast<int32_t>(p - t);
-                if (startTag && at - 1 >= m.nameEnd && p[-1] == u'/') {
-                    const char16_t before = at - 2 >= m.nameEnd ? p[-2] : 0;
-                    if (before == 0 || IsXmlSpace(before) || before == u'"' || before == u'\'')
-                        m.flags |= XMLTAG_EMPTY;
-                }
-                m.end = at + 1;
-                return m;
-            }
-            if (*p == u'<') {
-                m.end = static_cast<int32_t>(p - t);
-                m.how = MarkupEnd::BeforeLessThan;
-                return m;
-            }
-            // '=': a value may follow, quoted after optional white space; a second '='
-            // right after the first expects none.
-            if (p[-1] == u'=') {
-                ++p;
-                continue;
-            }
-            ++p;
-            while (p < end && IsXmlSpace(*p)) ++p;
-            if (p < end && (*p == u'"' || *p == u'\'')) {
-                p = Find(p + 1, end, *p);
-                if (p == end) return Unterminated(m);
-                ++p;
-            }
+        const TagBodyScan body = startTag ? ScanTagBody<true>(t + i, t + m.nameEnd, t + n)
+                                      : ScanTagBody<false>(t + i, t + m.nameEnd, t + n);
+        if (body.how == TagBodyEnd::Unterminated) return Unterminated(m);
+        if (body.how == TagBodyEnd::BeforeLessThan) {
+            m.end = static_cast<int32_t>(body.stop - t);
+            m.how = MarkupEnd::BeforeLessThan;
+            return m;
         }
+        if (body.empty) m.flags |= XMLTAG_EMPTY;
+        m.end = static_cast<int32_t>(body.stop - t) + 1;
+        return m;
     }
 
     const char16_t *t;
@@ -298,21 +273,6 @@ int32_t CXmlToken::ScanNode(CXmlTagEntry &entry)
         return entry.kind = kind;
     }
     return ScanMarkup(entry);
-}
-
-bool CXmlToken::ScanStartTag(CXmlTagEntry &entry)
-{
-    if (pos + 1 >= Length() || text[pos] != u'<' || !IsNameStart(text[pos + 1])) return false;
-    Markup m;
-    MarkupScanner(text).StartTag(m, pos);
-    if (m.how != MarkupEnd::Closed) return false;
-    entry.kind = XMLNODE_ELEMENT;
-    entry.start = pos;
-    entry.flags = m.flags;
-    entry.name = text.substr(static_cast<size_t>(m.nameStart), static_cast<size_t>(m.nameEnd - m.nameStart));
-    pos = m.end;
-    entry.length = pos - entry.start;
-    return true;
 }
 
 int32_t CXmlToken::ScanMarkup(CXmlTagEntry &entry)

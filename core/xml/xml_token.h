@@ -6,6 +6,7 @@
 
 #include "xml_find.h"
 #include "xml_node.h"
+#include "xml_tag_body.h"
 
 class CXmlToken {
 public:
@@ -22,13 +23,6 @@ public:
     bool NameEquals(std::u16string_view name) const;
     // Scans the node at pos into entry, moves pos past it and returns its kind.
     int32_t ScanNode(CXmlTagEntry &entry);
-    // Short paths for the commonest nodes, tried before ScanNode: when the node at pos
-    // is of their kind and well formed, they do what ScanNode would do and return true;
-    // otherwise they change nothing.
-    // An end tag named exactly `name` and closed by '>'.
-    bool ScanEndTagOf(std::u16string_view name, CXmlTagEntry &entry);
-    // A start tag closed by '>'.
-    bool ScanStartTag(CXmlTagEntry &entry);
     // From pos (on a tag's name), puts the token on the value of attribute `name`
     // (or on the name itself when it has no value).
     bool SeekAttribute(std::u16string_view name);
@@ -48,30 +42,5 @@ private:
     int32_t ScanDoctype(CXmlTagEntry &entry, int32_t i);
 };
 
-inline bool IsXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-
-// Most end tags close the innermost open element: comparing its name in place saves
-// scanning the end tag's name and then comparing it. Inline, as it runs for every node.
-inline bool CXmlToken::ScanEndTagOf(std::u16string_view name, CXmlTagEntry &entry)
-{
-    const int32_t n = Length();
-    const char16_t *t = text.data();
-    const int32_t nameStart = pos + 2;
-    const int32_t nameEnd = nameStart + static_cast<int32_t>(name.size());
-    // A start tag's name holds no unit that ends a tag name, so the end tag's name is
-    // the same when the unit after it ends a name.
-    if (nameEnd >= n || t[pos + 1] != u'/' || t[pos] != u'<' || !EndsTagName(t[nameEnd])) return false;
-    for (size_t i = 0; i < name.size(); ++i)
-        if (t[nameStart + static_cast<int32_t>(i)] != name[i]) return false;
-    const char16_t *const close = Find(t + nameEnd, t + n, u'>');
-    if (close == t + n) return false;
-    entry.kind = XMLNODE_ENDTAG;
-    entry.start = pos;
-    entry.flags = 0;
-    entry.name = {};
-    start = nameStart;
-    end = nameEnd - 1;
-    pos = static_cast<int32_t>(close - t) + 1;
-    entry.length = pos - entry.start;
-    return true;
-}
+// A-Z, '_', ':' and everything above 0x60 (a-z and all beyond ASCII) may start a name.
+inline bool IsNameStart(char16_t c) { return (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || c > 0x60; }

@@ -72,6 +72,20 @@ const ParseCase kParseCases[] = {
     {u"<r><", "r~", "tag at offset 3 unterminated", false},
     // The first problem wins over later ones.
     {u"<r></x><!x></r>", "r", "No start tag for end tag 'x' at offset 3", false},
+    // An end tag whose name only begins or only goes on like the open element's name
+    // does not close it; white space may follow the name.
+    {u"<r><ab></a></ab></r>", "r(ab)", "No start tag for end tag 'a' at offset 7", false},
+    {u"<r><a></ab></a></r>", "r(a)", "No start tag for end tag 'ab' at offset 6", false},
+    {u"<r><a></a ></r>", "r(a)", "", true},
+    // Long names (compared in blocks of units), also where the text ends right after
+    // them, and names that differ only in their last unit.
+    {u"<averyveryverylongname_over_16>t</averyveryverylongname_over_16>", "averyveryverylongname_over_16", "", true},
+    {u"<r><averyveryverylongname_over_16 x='1'>t</averyveryverylongname_over_16></r>",
+     "r(averyveryverylongname_over_16)", "", true},
+    {u"<r><averyveryverylongname_over_16></averyveryverylongname_over_17></r>", "r(averyveryverylongname_over_16~)",
+     "No start tag for end tag 'averyveryverylongname_over_17' at offset 34", false},
+    // A long quoted value holding '>' before "/>".
+    {u"<r><a t=\"0123456789abcdef>ghijk\"/></r>", "r(a)", "", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Documents, ParseTable, ::testing::ValuesIn(kParseCases));
