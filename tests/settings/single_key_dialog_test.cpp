@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,55 @@ TEST_F(SingleKeyDialog, ClosingTheMainWindowEndsTheDialogWithoutWriting)
     for (std::uint32_t code : requestCodes()) EXPECT_NE(code, IOCTL_KB_SET_KEY_TABLE);
     EXPECT_EQ(KeyboardEntry(kF5), Code(DefaultKeyTable[kF5]));
     EXPECT_EQ(StoredBytes(), stored);
+}
+
+TEST_F(SingleKeyDialog, WithoutTheHookLibraryNothingIsCapturedButTheDefaultCanBeRestored)
+{
+    // The program with its texts and skins, in a folder without Hookwell.dll.
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(TestsFolder()) / L"no hook library";
+    std::error_code error;
+    fs::remove_all(folder, error);
+    fs::create_directories(folder);
+    const fs::path dist(DistFolder());
+    fs::copy_file(dist / L"Q9Setting.exe", folder / L"Q9Setting.exe");
+    fs::copy_file(dist / L"Strings.xml", folder / L"Strings.xml");
+    fs::copy(dist / L"Skins", folder / L"Skins", fs::copy_options::recursive);
+    ASSERT_FALSE(fs::exists(folder / L"Hookwell.dll"));
+
+    SetKeyboardEntry(kF5, tagQ9_KEYCODE{0x00, {0x04, 0x00, 0x00}});
+    ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
+    monitor = std::make_unique<MonitorStandIn>();
+    program = std::make_unique<ChildProcess>((folder / L"Q9Setting.exe").wstring());
+    ASSERT_TRUE(program->started());
+    window = WaitForProcessWindow(program->id(), L"#32770", std::chrono::seconds(10));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitForMonitorMessages(2));
+    PumpMessages(std::chrono::milliseconds(500));
+    monitor->clear();
+    clearLog();
+
+    HWND dialog = OpenKey(kF5);
+    ASSERT_NE(dialog, nullptr);
+    Type(dialog, L"b");
+    Click(dialog, SINGLEKEY_OK);
+    ASSERT_TRUE(WaitClosed(dialog));
+    PumpMessages(std::chrono::milliseconds(500));
+    EXPECT_TRUE(requestCodes().empty()) << "a key was captured";
+
+    dialog = OpenKey(kF5);
+    ASSERT_NE(dialog, nullptr);
+    Click(dialog, SINGLEKEY_DEFAULT);
+    PumpMessages(std::chrono::milliseconds(200));
+    Confirm(dialog, WriteAndReadCodes().size());
+    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    EXPECT_EQ(KeyboardEntry(kF5), Code(DefaultKeyTable[kF5]));
+    EXPECT_EQ(StoredEntry(kF5), Code(DefaultKeyTable[kF5]));
+
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    program->wait(std::chrono::seconds(5));
+    program.reset();
+    fs::remove_all(folder, error);
 }
 
 }  // namespace
