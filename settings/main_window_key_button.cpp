@@ -1,0 +1,32 @@
+// A click on a key of the keyboard picture: the single-key dialog, and the assignment
+// written to the keyboard, read back and marked.
+#include "main_window.h"
+
+#include <memory>
+#include "key_codes.h"
+#include "single_key_dlg.h"
+#include "usb_driver.h"
+
+void CQ9SettingDlg::OnKeyButton(int keyIndex)
+{
+    if (keyIndex < 0 || keyIndex >= KEYTABLE_SIZE) return;
+    const tagQ9_PROFILEINFO *profile = CurrentProfile(m_settings);
+    const std::uint32_t current = profile ? KeyCodeToVirtualKey(profile->keyTable[keyIndex]) : KEYID_NONE;
+
+    CSingleKeySettingDlg dialog(this);
+    dialog.m_newKey = current;
+    dialog.m_defaultKey = KeyCodeToVirtualKey(DefaultKeyTable[keyIndex]);
+    m_pActiveDialog = &dialog;
+    const INT_PTR result = dialog.DoModal();
+    m_pActiveDialog = nullptr;
+
+    if (result == IDOK && dialog.m_newKey != current) {
+        // A copy goes to the keyboard; the window's own block changes only by reading back.
+        auto copy = std::make_unique<tagQ9_SETTINGINFO>(m_settings);
+        if (tagQ9_PROFILEINFO *target = CurrentProfile(*copy)) {
+            target->keyTable[keyIndex] = VirtualKeyToKeyCode(dialog.m_newKey);
+            if (WriteKeyboardProfile(m_hWnd, *copy) && ReadKeyboardProfile(m_settings)) UpdateKeyMarks();
+        }
+    }
+    // The dialog object goes here, and the key capture with it.
+}

@@ -1,0 +1,3 @@
+// Resource ids of the single-key dialog.
+#pragma once
+#define IDD_SINGLEKEY_DIALOG 104

@@ -1,0 +1,423 @@
+// The single-key dialog in the real Q9Setting.exe: opened by clicking a key of the
+// keyboard picture, fed with keys typed through the X server, and what its OK, Cancel,
+// close and restore-default buttons bring to the keyboard, the registry and the picture.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kb_control_codes.h"
+#include "key_button_layout.h"
+#include "key_codes.h"
+#include "main_window_layout.h"
+#include "settings_program_fixture.h"
+#include "shared_names.h"
+#include "single_key_layout.h"
+#include "skin_screen.h"
+#include "test_registry.h"
+#include "xdotool_input.h"
+
+namespace testsupport {
+namespace {
+
+using skintest::Picture;
+
+constexpr int kF5 = 7;  // key position of F5
+constexpr int kStop = 140;
+
+std::vector<std::uint8_t> Code(tagQ9_KEYCODE code) { return {code.type, code.data[0], code.data[1], code.data[2]}; }
+std::vector<std::uint8_t> Code(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) { return {a, b, c, d}; }
+
+CRect KeyRect(int position)
+{
+    for (const KeyButtonEntry &e : KeyButtonLayout)
+        if (e.id == IDC_KEYBUTTON_BASE + position) return CRect(e.left, e.top, e.right, e.bottom);
+    ADD_FAILURE() << "no key button for position " << position;
+    return CRect();
+}
+
+class SingleKeyDialog : public SettingsProgramTest {
+protected:
+    void SetUp() override
+    {
+        SettingsProgramTest::SetUp();
+        const std::wstring skins = skintest::SkinsFolder();
+        sheetNormal = std::make_unique<Picture>(skins + L"bk_n.png");
+        sheetDown = std::make_unique<Picture>(skins + L"bk_d.png");
+        dialogNormal = std::make_unique<Picture>(skins + L"BUTTON\\single_key_n.jpg");
+        ASSERT_TRUE(sheetNormal->loaded() && sheetDown->loaded() && dialogNormal->loaded());
+    }
+
+    void Start()
+    {
+        ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
+        startRunningWithMonitor();
+        PumpMessages(std::chrono::milliseconds(500));
+    }
+
+    // Clicks the main window at `point` and waits for the dialog to show.
+    HWND OpenAt(POINT point)
+    {
+        EXPECT_TRUE(ClickWindow(window, point.x, point.y));
+        HWND dialog = nullptr;
+        PumpUntil(
+            [&] {
+                for (HWND w : VisibleProcessWindows(program->id(), L"#32770"))
+                    if (w != window) dialog = w;
+                return dialog != nullptr;
+            },
+            std::chrono::seconds(5));
+        EXPECT_NE(dialog, nullptr) << "no dialog after the click";
+        PumpMessages(std::chrono::milliseconds(300));
+        return dialog;
+    }
+    HWND OpenKey(int position) { return OpenAt(KeyRect(position).CenterPoint()); }
+
+    void Click(HWND dialog, SingleKeyButtonIndex button)
+    {
+        const SkinRect &r = SingleKeyButtonLayout[button];
+        ASSERT_TRUE(ClickWindow(dialog, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    }
+    void Type(HWND dialog, const wchar_t *keys)
+    {
+        ASSERT_TRUE(TypeKeys(dialog, keys));
+        PumpMessages(std::chrono::milliseconds(300));
+    }
+    bool WaitClosed(HWND dialog)
+    {
+        return PumpUntil([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }, std::chrono::seconds(5));
+    }
+    // Clicks OK and waits until `requests` requests reached the keyboard.
+    void Confirm(HWND dialog, size_t requests)
+    {
+        Click(dialog, SINGLEKEY_OK);
+        ASSERT_TRUE(WaitClosed(dialog));
+        PumpUntil([&] { return requestCodes().size() >= requests; }, std::chrono::seconds(5));
+        PumpMessages(std::chrono::milliseconds(300));
+    }
+
+    static std::vector<std::uint32_t> WriteCodes()
+    {
+        return {IOCTL_KB_GET_MODE, IOCTL_KB_SELECT_PROFILE, IOCTL_KB_ACTIVATE_PROFILE, IOCTL_KB_SET_MACRO_DATA,
+                IOCTL_KB_SET_KEY_TABLE};
+    }
+    static std::vector<std::uint32_t> WriteAndReadCodes()
+    {
+        std::vector<std::uint32_t> codes = WriteCodes();
+        for (std::uint32_t c : readBackCodes(false)) codes.push_back(c);
+        return codes;
+    }
+
+    std::vector<std::uint8_t> KeyboardEntry(int position)
+    {
+        const KBSIM_STATE state = keyboardState();
+        const unsigned char *p = &state.profiles[state.active - 1].keyTable[position * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    std::vector<std::uint8_t> StoredEntry(int position)
+    {
+        const tagQ9_SETTINGINFO block = storedSettings();
+        return Code(block.profiles[block.curProfile - 1].keyTable[position]);
+    }
+    std::vector<BYTE> StoredBytes() { return ReadSettingsValue().value_or(std::vector<BYTE>{}); }
+    void SetKeyboardEntry(int position, tagQ9_KEYCODE code)
+    {
+        KBSIM_STATE state = keyboardState();
+        std::memcpy(&state.profiles[state.active - 1].keyTable[position * 4], &code, 4);
+        setKeyboardState(state);
+    }
+
+    // Whether the key button of `position` shows its pressed (changed) look.
+    bool ShownMarked(int position, const wchar_t *shotName)
+    {
+        EXPECT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
+        PumpMessages(std::chrono::milliseconds(500));
+        auto shot = skintest::TakeScreenshot(shotName);
+        EXPECT_TRUE(shot->loaded());
+        const CRect r = KeyRect(position);
+        const int asDown = skintest::DifferingPixels(*shot, 0, 0, *sheetDown, r);
+        const int asNormal = skintest::DifferingPixels(*shot, 0, 0, *sheetNormal, r);
+        EXPECT_TRUE(asDown == 0 || asNormal == 0) << "neither look: " << asDown << " / " << asNormal;
+        return asDown == 0;
+    }
+
+    std::unique_ptr<Picture> sheetNormal, sheetDown, dialogNormal;
+};
+
+TEST_F(SingleKeyDialog, OpensCentredOverTheMainWindowAtTheSkinsSizeAndShowsBothNames)
+{
+    Start();
+    HWND dialog = OpenKey(kF5);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(::GetWindow(dialog, GW_OWNER), window);
+    EXPECT_FALSE(::IsWindowEnabled(window));  // modal
+    CRect frame;
+    ::GetWindowRect(dialog, &frame);
+    const int w = dialogNormal->width(), h = dialogNormal->height();
+    const int left = (::GetSystemMetrics(SM_CXFULLSCREEN) - w) / 2, top = (::GetSystemMetrics(SM_CYFULLSCREEN) - h) / 2;
+    EXPECT_EQ(frame, CRect(left, top, left + w, top + h));
+
+    Type(dialog, L"a");
+    auto shot = skintest::TakeScreenshot(L"single_key_dialog");
+    ASSERT_TRUE(shot->loaded());
+    // The four buttons show their cut of the normal picture.
+    for (const SkinRect &r : SingleKeyButtonLayout)
+        EXPECT_EQ(skintest::DifferingPixels(*shot, left, top, *dialogNormal, CRect(r.left, r.top, r.right, r.bottom)), 0);
+    // The default key's name in green, the new one in black, over the background.
+    int green = 0, black = 0;
+    const SkinTextBox &d = SingleKeyTextLayout[SINGLEKEY_DEFAULT_NAME];
+    for (int y = d.y; y < d.y + d.height; ++y)
+        for (int x = d.x; x < d.x + d.width; ++x) {
+            const COLORREF c = shot->pixel(left + x, top + y);
+            green += GetGValue(c) > GetRValue(c) + 40 && GetGValue(c) > GetBValue(c) + 40;
+        }
+    const SkinTextBox &n = SingleKeyTextLayout[SINGLEKEY_NEW_NAME];
+    for (int y = n.y; y < n.y + n.height; ++y)
+        for (int x = n.x; x < n.x + n.width; ++x) {
+            const COLORREF c = shot->pixel(left + x, top + y);
+            black += GetRValue(c) < 90 && GetGValue(c) < 90 && GetBValue(c) < 90;
+        }
+    EXPECT_GT(green, 5) << "default key's name";
+    EXPECT_GT(black, 5) << "new key's name";
+    // Around the names the background is the picture.
+    EXPECT_EQ(skintest::DifferingPixels(*shot, left, top, *dialogNormal, CRect(0, 136, w, 156)), 0);
+    Click(dialog, SINGLEKEY_CANCEL);
+    EXPECT_TRUE(WaitClosed(dialog));
+}
+
+TEST_F(SingleKeyDialog, CapturedKeyIsWrittenReadBackStoredAndMarked)
+{
+    Start();
+    ASSERT_FALSE(ShownMarked(kF5, L"single_key_before"));
+    HWND dialog = OpenKey(kF5);
+    ASSERT_NE(dialog, nullptr);
+    Type(dialog, L"a");
+    Confirm(dialog, WriteAndReadCodes().size());
+
+    const auto log = requestLog();
+    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    ASSERT_GE(log.size(), 5u);
+    // A copy of the block with only that entry changed went to the keyboard.
+    std::vector<std::uint8_t> expectedTable(640);
+    std::memcpy(expectedTable.data(), DefaultKeyTable, 640);
+    expectedTable[kF5 * 4 + 1] = 0x04;
+    EXPECT_EQ(log[4].input, expectedTable);
+    EXPECT_EQ(KeyboardEntry(kF5), Code(0x00, 0x04, 0x00, 0x00));
+    EXPECT_EQ(StoredEntry(kF5), Code(0x00, 0x04, 0x00, 0x00));
+    // The write registers with the monitor; a single key posts no reload.
+    PumpMessages(std::chrono::milliseconds(300));
+    EXPECT_EQ(monitor->received(),
+              (std::vector<ReceivedMessage>{{WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window), 0}}));
+    EXPECT_TRUE(ShownMarked(kF5, L"single_key_assigned"));
+}
+
+TEST_F(SingleKeyDialog, CancelAndCloseWriteNothing)
+{
+    Start();
+    const std::vector<BYTE> stored = StoredBytes();
+    for (SingleKeyButtonIndex button : {SINGLEKEY_CANCEL, SINGLEKEY_CLOSE}) {
+        SCOPED_TRACE(button == SINGLEKEY_CANCEL ? "cancel" : "close");
+        HWND dialog = OpenKey(kF5);
+        ASSERT_NE(dialog, nullptr);
+        Type(dialog, L"b");
+        Click(dialog, button);
+        EXPECT_TRUE(WaitClosed(dialog));
+        PumpMessages(std::chrono::milliseconds(500));
+        EXPECT_TRUE(requestCodes().empty());
+        EXPECT_TRUE(monitor->received().empty());
+        EXPECT_EQ(KeyboardEntry(kF5), Code(DefaultKeyTable[kF5]));
+        EXPECT_EQ(StoredBytes(), stored);
+        EXPECT_TRUE(::IsWindowEnabled(window));
+    }
+    EXPECT_FALSE(ShownMarked(kF5, L"single_key_cancelled"));
+}
+
+TEST_F(SingleKeyDialog, KeysThatWouldEndADialogAreCapturedInstead)
+{
+    struct Case {
+        const wchar_t *keys;
+        std::vector<std::uint8_t> code;
+    };
+    const Case cases[] = {
+        {L"Return", Code(0x00, 0x28, 0x00, 0x00)},
+        {L"Escape", Code(0x00, 0x29, 0x00, 0x00)},
+        {L"space", Code(0x00, 0x2C, 0x00, 0x00)},
+        {L"alt+F4", Code(0x00, 0x3D, 0x00, 0x00)},   // Alt is taken first, then F4
+        {L"Shift_R", Code(0x00, 0xE5, 0x00, 0x00)},  // the right Shift, by its own code
+    };
+    Start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.keys, c.keys + std::wcslen(c.keys)));
+        clearLog();
+        HWND dialog = OpenKey(kF5);
+        ASSERT_NE(dialog, nullptr);
+        Type(dialog, c.keys);
+        EXPECT_TRUE(::IsWindowVisible(dialog)) << "the key ended the dialog";
+        Confirm(dialog, WriteAndReadCodes().size());
+        EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+        EXPECT_EQ(KeyboardEntry(kF5), c.code);
+        EXPECT_EQ(StoredEntry(kF5), c.code);
+    }
+}
+
+TEST_F(SingleKeyDialog, TheKeyAlreadyShownChangesNothing)
+{
+    Start();
+    HWND dialog = OpenKey(kF5);
+    ASSERT_NE(dialog, nullptr);
+    Type(dialog, L"F5");
+    Click(dialog, SINGLEKEY_OK);
+    ASSERT_TRUE(WaitClosed(dialog));
+    PumpMessages(std::chrono::milliseconds(500));
+    EXPECT_TRUE(requestCodes().empty());
+    EXPECT_TRUE(monitor->received().empty());
+}
+
+TEST_F(SingleKeyDialog, RestoringTheDefaultWritesItBackAndClearsTheMark)
+{
+    // F5 sends A; Stop plays and pauses.
+    SetKeyboardEntry(kF5, tagQ9_KEYCODE{0x00, {0x04, 0x00, 0x00}});
+    SetKeyboardEntry(kStop, tagQ9_KEYCODE{0x04, {0x00, 0x00, 0xCD}});
+    Start();
+    ASSERT_TRUE(ShownMarked(kF5, L"single_key_changed"));
+
+    HWND dialog = OpenKey(kF5);
+    ASSERT_NE(dialog, nullptr);
+    Click(dialog, SINGLEKEY_DEFAULT);
+    PumpMessages(std::chrono::milliseconds(200));
+    Confirm(dialog, WriteAndReadCodes().size());
+    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    EXPECT_EQ(KeyboardEntry(kF5), Code(DefaultKeyTable[kF5]));
+    EXPECT_EQ(StoredEntry(kF5), Code(DefaultKeyTable[kF5]));
+    EXPECT_FALSE(ShownMarked(kF5, L"single_key_restored"));
+
+    // A media key: its button is found by the shape of its mask.
+    Picture mask(skintest::SkinsFolder() + L"MediaButton\\mediastop_mask.bmp");
+    ASSERT_TRUE(mask.loaded());
+    long sumX = 0, sumY = 0, count = 0;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            if (mask.pixel(x, y) != RGB(255, 255, 255)) sumX += x, sumY += y, ++count;
+    ASSERT_GT(count, 0);
+    const SkinRect &stop = MediaButtonLayout[0].rect;
+    ASSERT_EQ(MediaButtonLayout[0].id, IDC_KEYBUTTON_BASE + kStop);
+    clearLog();
+    dialog = OpenAt(CPoint(stop.left + sumX / count, stop.top + sumY / count));
+    ASSERT_NE(dialog, nullptr);
+    Click(dialog, SINGLEKEY_DEFAULT);
+    PumpMessages(std::chrono::milliseconds(200));
+    Confirm(dialog, WriteAndReadCodes().size());
+    EXPECT_EQ(KeyboardEntry(kStop), Code(0x04, 0x00, 0x00, 0xB7));
+    EXPECT_EQ(StoredEntry(kStop), Code(0x04, 0x00, 0x00, 0xB7));
+}
+
+TEST_F(SingleKeyDialog, FailedWriteLeavesBlockRegistryAndPictureAsTheyWere)
+{
+    Start();
+    const std::vector<BYTE> stored = StoredBytes();
+    ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_SET_KEY_TABLE));
+    HWND dialog = OpenKey(kF5);
+    ASSERT_NE(dialog, nullptr);
+    Type(dialog, L"a");
+    Confirm(dialog, WriteCodes().size());
+    PumpMessages(std::chrono::milliseconds(300));
+    const auto log = requestLog();
+    EXPECT_EQ(requestCodes(), WriteCodes());  // no read-back
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(log.back().failed);
+    EXPECT_EQ(KeyboardEntry(kF5), Code(DefaultKeyTable[kF5]));
+    EXPECT_EQ(StoredBytes(), stored);
+    EXPECT_FALSE(ShownMarked(kF5, L"single_key_write_failed"));
+
+    // The window still holds F5 there: the same key is written again.
+    clearLog();
+    dialog = OpenKey(kF5);
+    ASSERT_NE(dialog, nullptr);
+    Type(dialog, L"a");
+    Confirm(dialog, WriteAndReadCodes().size());
+    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    EXPECT_EQ(StoredEntry(kF5), Code(0x00, 0x04, 0x00, 0x00));
+}
+
+TEST_F(SingleKeyDialog, FailedReadBackKeepsTheRegistryAndTheMarks)
+{
+    Start();
+    const std::vector<BYTE> stored = StoredBytes();
+    ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_KEY_TABLE));
+    HWND dialog = OpenKey(kF5);
+    ASSERT_NE(dialog, nullptr);
+    Type(dialog, L"a");
+    Confirm(dialog, WriteAndReadCodes().size());
+    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    EXPECT_EQ(KeyboardEntry(kF5), Code(0x00, 0x04, 0x00, 0x00));  // the write itself went through
+    EXPECT_EQ(StoredBytes(), stored);
+    EXPECT_FALSE(ShownMarked(kF5, L"single_key_read_failed"));
+}
+
+TEST_F(SingleKeyDialog, ClosingTheMainWindowEndsTheDialogWithoutWriting)
+{
+    Start();
+    const std::vector<BYTE> stored = StoredBytes();
+    HWND dialog = OpenKey(kF5);
+    ASSERT_NE(dialog, nullptr);
+    Type(dialog, L"a");
+    ASSERT_TRUE(::PostMessageW(window, WM_CLOSE, 0, 0));
+    EXPECT_EQ(program->wait(std::chrono::seconds(5)), 0u);
+    for (std::uint32_t code : requestCodes()) EXPECT_NE(code, IOCTL_KB_SET_KEY_TABLE);
+    EXPECT_EQ(KeyboardEntry(kF5), Code(DefaultKeyTable[kF5]));
+    EXPECT_EQ(StoredBytes(), stored);
+}
+
+TEST_F(SingleKeyDialog, WithoutTheHookLibraryNothingIsCapturedButTheDefaultCanBeRestored)
+{
+    // The program with its texts and skins, in a folder without Hookwell.dll.
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(TestsFolder()) / L"no hook library";
+    std::error_code error;
+    fs::remove_all(folder, error);
+    fs::create_directories(folder);
+    const fs::path dist(DistFolder());
+    fs::copy_file(dist / L"Q9Setting.exe", folder / L"Q9Setting.exe");
+    fs::copy_file(dist / L"Strings.xml", folder / L"Strings.xml");
+    fs::copy(dist / L"Skins", folder / L"Skins", fs::copy_options::recursive);
+    ASSERT_FALSE(fs::exists(folder / L"Hookwell.dll"));
+
+    SetKeyboardEntry(kF5, tagQ9_KEYCODE{0x00, {0x04, 0x00, 0x00}});
+    ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
+    monitor = std::make_unique<MonitorStandIn>();
+    program = std::make_unique<ChildProcess>((folder / L"Q9Setting.exe").wstring());
+    ASSERT_TRUE(program->started());
+    window = WaitForProcessWindow(program->id(), L"#32770", std::chrono::seconds(10));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitForMonitorMessages(2));
+    PumpMessages(std::chrono::milliseconds(500));
+    monitor->clear();
+    clearLog();
+
+    HWND dialog = OpenKey(kF5);
+    ASSERT_NE(dialog, nullptr);
+    Type(dialog, L"b");
+    Click(dialog, SINGLEKEY_OK);
+    ASSERT_TRUE(WaitClosed(dialog));
+    PumpMessages(std::chrono::milliseconds(500));
+    EXPECT_TRUE(requestCodes().empty()) << "a key was captured";
+
+    dialog = OpenKey(kF5);
+    ASSERT_NE(dialog, nullptr);
+    Click(dialog, SINGLEKEY_DEFAULT);
+    PumpMessages(std::chrono::milliseconds(200));
+    Confirm(dialog, WriteAndReadCodes().size());
+    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    EXPECT_EQ(KeyboardEntry(kF5), Code(DefaultKeyTable[kF5]));
+    EXPECT_EQ(StoredEntry(kF5), Code(DefaultKeyTable[kF5]));
+
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    program->wait(std::chrono::seconds(5));
+    program.reset();
+    fs::remove_all(folder, error);
+}
+
+}  // namespace
+}  // namespace testsupport
