@@ -3,6 +3,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -36,4 +37,10 @@ void DrawSkinTextColor(HDC dc, CString text, float size, int alignment, DWORD co
     Gdiplus::SolidBrush brush{Gdiplus::Color(static_cast<Gdiplus::ARGB>(colour))};
     const Gdiplus::RectF layout(x, y, width, height);
     graphics.DrawString(static_cast<const wchar_t *>(text), -1, font.get(), layout, &format, &brush);
+}
+
+void DrawSkinText(HDC dc, CString text, float size, int alignment, float x, float y, float width, float height)
+{
+    constexpr DWORD kGrey = 0xFF808080;
+    DrawSkinTextColor(dc, std::move(text), size, alignment, kGrey, x, y, width, height);
 }

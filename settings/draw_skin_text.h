@@ -8,3 +8,6 @@
 // top). colour is 0xAARRGGBB. The generic sans-serif family, regular, size in points.
 void DrawSkinTextColor(HDC dc, CString text, float size, int alignment, DWORD colour, float x, float y, float width,
                        float height);
+
+// The same in the skinned dialogs' grey (0xFF808080).
+void DrawSkinText(HDC dc, CString text, float size, int alignment, float x, float y, float width, float height);

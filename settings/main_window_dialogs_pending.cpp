@@ -1,7 +1,5 @@
-// The dialogs behind the macro-key, profile and reset buttons are not in yet.
+// The dialogs behind the macro-key and profile buttons are not in yet.
 #include "main_window.h"
 
 void CQ9SettingDlg::OnMacroKey(int, int) {}
 void CQ9SettingDlg::OnProfileMenu() {}
-void CQ9SettingDlg::OnResetProfile() {}
-void CQ9SettingDlg::OnResetAll() {}

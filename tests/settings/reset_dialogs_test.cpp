@@ -1,0 +1,452 @@
+// The reset buttons of the real Q9Setting.exe: each opens its confirmation, which is
+// clicked like a user would; what then reaches the keyboard, the registry, the monitor
+// and the screen.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "default_settings.h"
+#include "key_codes.h"
+#include "main_window_layout.h"
+#include "settings_program_fixture.h"
+#include "shared_names.h"
+#include "skin_screen.h"
+#include "test_registry.h"
+#include "xdotool_input.h"
+
+namespace testsupport {
+namespace {
+
+using skintest::Picture;
+
+// The confirmations' buttons, in client pixels.
+const CRect kOkRect(140, 105, 205, 136);
+const CRect kCancelRect(220, 105, 295, 136);
+const CRect kCloseRect(272, 1, 303, 25);
+
+// Key position 11 (Esc): changed in every profile so that its button is marked.
+constexpr int kChangedKey = 11;
+constexpr int kChangedKeyId = 4000 + kChangedKey;
+
+std::vector<std::uint8_t> Bytes(const void *data, size_t size)
+{
+    const auto *p = static_cast<const std::uint8_t *>(data);
+    return std::vector<std::uint8_t>(p, p + size);
+}
+std::vector<std::uint8_t> DefaultTableBytes() { return Bytes(DefaultKeyTable, sizeof(tagQ9_KEYCODE) * KEYTABLE_SIZE); }
+
+bool GenericSansSerifExists()
+{
+    skintest::GdiplusSession gdiplus;
+    Gdiplus::GpFontFamily *family = nullptr;
+    const bool found = Gdiplus::DllExports::GdipGetGenericFontFamilySansSerif(&family) == Gdiplus::Ok;
+    if (family) Gdiplus::DllExports::GdipDeleteFontFamily(family);
+    return found;
+}
+
+std::vector<std::uint32_t> WriteCodes()
+{
+    return {IOCTL_KB_GET_MODE, IOCTL_KB_SELECT_PROFILE, IOCTL_KB_ACTIVATE_PROFILE, IOCTL_KB_SET_MACRO_DATA,
+            IOCTL_KB_SET_KEY_TABLE};
+}
+
+class ResetDialogs : public SettingsProgramTest {
+protected:
+    void SetUp() override
+    {
+        SettingsProgramTest::SetUp();
+        if (HasFatalFailure()) return;
+        // Every profile differs from its defaults on the keyboard and in the registry.
+        KBSIM_STATE state = keyboardState();
+        for (int p = 0; p < 3; ++p) {
+            const tagQ9_KEYCODE code{0x00, {static_cast<std::uint8_t>(0x04 + p), 0x00, 0x00}};  // A, B, C
+            std::memcpy(&state.profiles[p].keyTable[kChangedKey * 4], &code, 4);
+            std::memset(state.profiles[p].macroData, 0x10 + p, 40);
+        }
+        state.active = 2;
+        setKeyboardState(state);
+        originalKeyboard = keyboardState();
+
+        tagQ9_SETTINGINFO block{};
+        MakeDefaultSettingsBlock(block);
+        block.curProfile = 2;
+        for (int p = 0; p < 3; ++p) {
+            tagQ9_PROFILEINFO &profile = block.profiles[p];
+            std::memcpy(profile.keyTable, state.profiles[p].keyTable, sizeof profile.keyTable);
+            std::memcpy(profile.keyFuncs[0].devMacro.loopCount, state.profiles[p].macroData, 40);
+            CopyTextField(profile.profileName, L"Game " + std::to_wstring(p + 1));
+            CopyTextField(profile.programName, L"game" + std::to_wstring(p + 1) + L".exe");
+            profile.autoSwitch = 1;
+            CopyTextField(profile.keyFuncs[0].label, L"Run");
+            CopyTextField(profile.keyFuncs[0].programFile, L"notepad.exe");
+            profile.keyFuncs[0].funcMode = 3;
+            profile.keyFuncs[1].commandIndex = 4;
+            profile.keyFuncs[2].profileIndex = 2;
+        }
+        WriteSettingsValue(Bytes(&block, sizeof block));
+        monitor = std::make_unique<MonitorStandIn>();
+        ASSERT_NE(monitor->hwnd(), nullptr);
+        // The pointer rests on the plain background, away from every button.
+        ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
+        ASSERT_TRUE(startProgram());
+        ASSERT_TRUE(waitForMonitorMessages(2));
+        PumpMessages(std::chrono::milliseconds(800));
+        monitor->clear();
+        clearLog();
+        before = storedSettings();
+    }
+
+    // Clicks the main window's reset (or reset-all) button; the confirmation it opens.
+    HWND openDialog(int fixedButton)
+    {
+        const SkinRect &r = FixedButtonLayout[fixedButton].rect;
+        EXPECT_TRUE(ClickWindow(window, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        HWND found = nullptr;
+        PumpUntil(
+            [&] {
+                for (HWND w : VisibleProcessWindows(program->id(), L"#32770"))
+                    if (w != window) found = w;
+                return found != nullptr;
+            },
+            std::chrono::seconds(5));
+        PumpMessages(std::chrono::milliseconds(300));  // painted
+        return found;
+    }
+    void click(HWND dialog, const CRect &r)
+    {
+        const CPoint c = r.CenterPoint();
+        ASSERT_TRUE(ClickWindow(dialog, c.x, c.y));
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(dialog); }, std::chrono::seconds(5)));
+        PumpMessages(std::chrono::milliseconds(300));
+    }
+    std::vector<std::uint32_t> codesOf(const std::vector<kbsim::LoggedRequest> &log)
+    {
+        std::vector<std::uint32_t> codes;
+        for (const auto &r : log) codes.push_back(r.code);
+        return codes;
+    }
+    std::vector<ReceivedMessage> expectedMonitorMessages(int writes)
+    {
+        std::vector<ReceivedMessage> m(writes, {WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window), 0});
+        m.push_back({WM_MON_RELOADSETTING, 0, 0});
+        m.push_back({WM_MON_RELOADSETTING, 0, 0});
+        return m;
+    }
+    void expectResetProfile(const tagQ9_PROFILEINFO &profile, int number)
+    {
+        tagQ9_PROFILEINFO expected{};
+        std::memcpy(expected.keyTable, DefaultKeyTable, sizeof expected.keyTable);
+        EXPECT_EQ(Bytes(&profile, sizeof profile), Bytes(&expected, sizeof expected)) << "profile " << number;
+    }
+
+    KBSIM_STATE originalKeyboard{};
+    tagQ9_SETTINGINFO before{};
+};
+
+TEST_F(ResetDialogs, ConfirmedResetReturnsOnlyTheCurrentProfileToItsDefaults)
+{
+    HWND dialog = openDialog(FIXED_RESET);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(::GetWindow(dialog, GW_OWNER), window);
+    click(dialog, kOkRect);
+
+    // Written once, read back by the handler and by the refresh.
+    std::vector<std::uint32_t> expected = WriteCodes();
+    for (int i = 0; i < 2; ++i)
+        for (std::uint32_t c : readBackCodes(false)) expected.push_back(c);
+    const auto log = requestLog();
+    EXPECT_EQ(codesOf(log), expected);
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(log[1].input, std::vector<std::uint8_t>{2});
+    EXPECT_EQ(log[2].input, std::vector<std::uint8_t>{2});
+    EXPECT_EQ(log[3].input, std::vector<std::uint8_t>(480, 0));
+    EXPECT_EQ(log[4].input, DefaultTableBytes());
+
+    const KBSIM_STATE after = keyboardState();
+    EXPECT_EQ(after.active, 2);
+    EXPECT_EQ(Bytes(after.profiles[1].keyTable, 640), DefaultTableBytes());
+    EXPECT_EQ(Bytes(after.profiles[1].macroData, 480), std::vector<std::uint8_t>(480, 0));
+    for (int p : {0, 2})
+        EXPECT_EQ(Bytes(&after.profiles[p], sizeof after.profiles[p]),
+                  Bytes(&originalKeyboard.profiles[p], sizeof originalKeyboard.profiles[p]))
+            << "profile " << p + 1;
+
+    const tagQ9_SETTINGINFO stored = storedSettings();
+    EXPECT_EQ(stored.curProfile, 2);
+    EXPECT_EQ(stored.kbMode, KB_MODE_REQUIRED);
+    expectResetProfile(stored.profiles[1], 2);
+    for (int p : {0, 2})
+        EXPECT_EQ(Bytes(&stored.profiles[p], sizeof stored.profiles[p]),
+                  Bytes(&before.profiles[p], sizeof before.profiles[p]))
+            << "profile " << p + 1;
+
+    ASSERT_TRUE(waitForMonitorMessages(3));
+    PumpMessages(std::chrono::milliseconds(200));
+    EXPECT_EQ(monitor->received(), expectedMonitorMessages(1));
+}
+
+TEST_F(ResetDialogs, ConfirmedResetAllWritesProfilesThreeTwoOneAndLeavesOneActive)
+{
+    HWND dialog = openDialog(FIXED_RESETALL);
+    ASSERT_NE(dialog, nullptr);
+    click(dialog, kOkRect);
+
+    std::vector<std::uint32_t> expected;
+    for (int i = 0; i < 3; ++i)
+        for (std::uint32_t c : WriteCodes()) expected.push_back(c);
+    for (int i = 0; i < 2; ++i)
+        for (std::uint32_t c : readBackCodes(false)) expected.push_back(c);
+    const auto log = requestLog();
+    EXPECT_EQ(codesOf(log), expected);
+    ASSERT_GE(log.size(), 15u);
+    for (int i = 0; i < 3; ++i) {
+        const std::uint8_t number = static_cast<std::uint8_t>(3 - i);
+        EXPECT_EQ(log[i * 5 + 1].input, std::vector<std::uint8_t>{number});
+        EXPECT_EQ(log[i * 5 + 2].input, std::vector<std::uint8_t>{number});
+        EXPECT_EQ(log[i * 5 + 4].input, DefaultTableBytes());
+    }
+
+    const KBSIM_STATE after = keyboardState();
+    EXPECT_EQ(after.active, 1);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(Bytes(after.profiles[p].keyTable, 640), DefaultTableBytes()) << p + 1;
+        EXPECT_EQ(Bytes(after.profiles[p].macroData, 480), std::vector<std::uint8_t>(480, 0)) << p + 1;
+    }
+    const tagQ9_SETTINGINFO stored = storedSettings();
+    EXPECT_EQ(stored.curProfile, 1);
+    EXPECT_EQ(stored.kbMode, KB_MODE_REQUIRED);
+    for (int p = 0; p < 3; ++p) expectResetProfile(stored.profiles[p], p + 1);
+
+    ASSERT_TRUE(waitForMonitorMessages(5));
+    PumpMessages(std::chrono::milliseconds(200));
+    EXPECT_EQ(monitor->received(), expectedMonitorMessages(3));
+}
+
+// Every way out of a confirmation other than OK, for both dialogs.
+TEST_F(ResetDialogs, CancelCloseAndEscapeChangeNothingAndSendNothing)
+{
+    struct Way {
+        const char *name;
+        int button;
+        const CRect *rect;  // nullptr: Escape typed
+    };
+    const Way ways[] = {
+        {"reset, Cancel", FIXED_RESET, &kCancelRect},
+        {"reset, close", FIXED_RESET, &kCloseRect},
+        {"reset, Escape", FIXED_RESET, nullptr},
+        {"reset all, Cancel", FIXED_RESETALL, &kCancelRect},
+        {"reset all, close", FIXED_RESETALL, &kCloseRect},
+        {"reset all, Escape", FIXED_RESETALL, nullptr},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        HWND dialog = openDialog(way.button);
+        ASSERT_NE(dialog, nullptr);
+        if (way.rect) {
+            click(dialog, *way.rect);
+        } else {
+            ASSERT_TRUE(TypeKeys(dialog, L"Escape"));
+            EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(dialog); }, std::chrono::seconds(5)));
+            PumpMessages(std::chrono::milliseconds(300));
+        }
+        EXPECT_TRUE(requestCodes().empty());
+        EXPECT_TRUE(monitor->received().empty());
+        const tagQ9_SETTINGINFO stored = storedSettings();
+        EXPECT_EQ(Bytes(&stored, sizeof stored), Bytes(&before, sizeof before));
+        const KBSIM_STATE state = keyboardState();
+        EXPECT_EQ(Bytes(&state.profiles, sizeof state.profiles),
+                  Bytes(&originalKeyboard.profiles, sizeof originalKeyboard.profiles));
+    }
+}
+
+TEST_F(ResetDialogs, ClosingTheMainWindowWhileAConfirmationIsOpenResetsNothing)
+{
+    for (int button : {FIXED_RESET, FIXED_RESETALL}) {
+        SCOPED_TRACE(button);
+        if (!program || program->wait(std::chrono::milliseconds(0))) {
+            ASSERT_TRUE(startProgram());
+            ASSERT_TRUE(waitForMonitorMessages(2));
+            PumpMessages(std::chrono::milliseconds(800));
+            monitor->clear();
+            clearLog();
+        }
+        ASSERT_NE(openDialog(button), nullptr);
+        ASSERT_TRUE(::PostMessageW(window, WM_CLOSE, 0, 0));
+        EXPECT_EQ(program->wait(std::chrono::seconds(5)), 0u);
+        EXPECT_TRUE(requestCodes().empty());
+        PumpMessages(std::chrono::milliseconds(200));
+        EXPECT_EQ(monitor->received(), (std::vector<ReceivedMessage>{{WM_MON_REGISTERSETTING, 0, 0}}));
+        const tagQ9_SETTINGINFO stored = storedSettings();
+        EXPECT_EQ(Bytes(&stored, sizeof stored), Bytes(&before, sizeof before));
+    }
+}
+
+// The key table cannot be written: the read-back brings the keyboard's own table and
+// macros back, while what only the registry keeps stays reset.
+TEST_F(ResetDialogs, FailedWriteKeepsTheKeyboardsTableButTheResetNames)
+{
+    ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_SET_KEY_TABLE));
+    HWND dialog = openDialog(FIXED_RESET);
+    ASSERT_NE(dialog, nullptr);
+    click(dialog, kOkRect);
+
+    const auto log = requestLog();
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(log[4].code, IOCTL_KB_SET_KEY_TABLE);
+    EXPECT_TRUE(log[4].failed);
+    const KBSIM_STATE after = keyboardState();
+    EXPECT_EQ(Bytes(after.profiles[1].keyTable, 640), Bytes(originalKeyboard.profiles[1].keyTable, 640));
+
+    const tagQ9_SETTINGINFO stored = storedSettings();
+    EXPECT_EQ(stored.curProfile, 2);
+    const tagQ9_PROFILEINFO &profile = stored.profiles[1];
+    EXPECT_EQ(Bytes(profile.keyTable, 640), Bytes(originalKeyboard.profiles[1].keyTable, 640));
+    // The macro areas were written (zeros) before the key table failed.
+    EXPECT_EQ(Bytes(after.profiles[1].macroData, 480), std::vector<std::uint8_t>(480, 0));
+    EXPECT_EQ(profile.profileName[0], L'\0');
+    EXPECT_EQ(profile.programName[0], L'\0');
+    EXPECT_EQ(profile.autoSwitch, 0);
+    for (const tagQ9_KEYFUNCINFO &f : profile.keyFuncs) {
+        EXPECT_EQ(f.label[0], L'\0');
+        EXPECT_EQ(f.programFile[0], L'\0');
+        EXPECT_EQ(f.funcMode, 0);
+        EXPECT_EQ(f.commandIndex, 0);
+        EXPECT_EQ(f.profileIndex, 0);
+    }
+    ASSERT_TRUE(waitForMonitorMessages(3));
+    PumpMessages(std::chrono::milliseconds(200));
+    EXPECT_EQ(monitor->received(), expectedMonitorMessages(1));
+}
+
+TEST_F(ResetDialogs, WithTheProgressWindowPresentTheKeyboardIsWrittenButTheMonitorNotAskedToReload)
+{
+    MonitorStandIn progress(L"TavroQ9MonProgressbar");
+    ASSERT_NE(progress.hwnd(), nullptr);
+    HWND dialog = openDialog(FIXED_RESETALL);
+    ASSERT_NE(dialog, nullptr);
+    click(dialog, kOkRect);
+    EXPECT_EQ(keyboardState().active, 1);
+    EXPECT_EQ(requestCodes().size(), 3 * WriteCodes().size() + 2 * readBackCodes(false).size());
+    PumpMessages(std::chrono::milliseconds(300));
+    EXPECT_EQ(monitor->received(), (std::vector<ReceivedMessage>(
+                                       3, {WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window), 0})));
+    EXPECT_TRUE(progress.received().empty());
+}
+
+// Screenshots: the confirmation over the main window, and the main window after the reset.
+class ResetDialogsScreen : public ResetDialogs {
+protected:
+    void SetUp() override
+    {
+        ResetDialogs::SetUp();
+        if (HasFatalFailure()) return;
+        const std::wstring skins = skintest::SkinsFolder();
+        mainNormal = std::make_unique<Picture>(skins + L"bk_n.png");
+        mainDown = std::make_unique<Picture>(skins + L"bk_d.png");
+        ASSERT_TRUE(mainNormal->loaded() && mainDown->loaded());
+    }
+    // The confirmation on the screen: centred, the skin's size, its buttons drawn from
+    // its normal picture and the two grey texts over the plain parts.
+    void checkDialog(HWND dialog, const wchar_t *stem, const wchar_t *shotName)
+    {
+        const std::wstring skins = skintest::SkinsFolder();
+        Picture normal(skins + stem + L"_n.jpg"), over(skins + stem + L"_o.jpg");
+        ASSERT_TRUE(normal.loaded() && over.loaded());
+        CRect frame;
+        ::GetWindowRect(dialog, &frame);
+        EXPECT_EQ(frame.Width(), normal.width());
+        EXPECT_EQ(frame.Height(), normal.height());
+        EXPECT_EQ(frame.left, (::GetSystemMetrics(SM_CXFULLSCREEN) - normal.width()) / 2);
+        EXPECT_EQ(frame.top, (::GetSystemMetrics(SM_CYFULLSCREEN) - normal.height()) / 2);
+
+        auto shot = skintest::TakeScreenshot(shotName);
+        ASSERT_TRUE(shot->loaded());
+        for (const CRect *r : {&kOkRect, &kCancelRect, &kCloseRect})
+            EXPECT_EQ(skintest::DifferingPixels(*shot, frame.left, frame.top, normal, *r), 0);
+        // Grey text where the title and the question go, nothing of it elsewhere.
+        auto greyPixels = [&](const CRect &r) {
+            int grey = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    const COLORREF c = shot->pixel(frame.left + x, frame.top + y);
+                    grey += c != normal.pixel(x, y) && GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c);
+                }
+            return grey;
+        };
+        // The texts are drawn in GDI+'s generic sans-serif family; a system without it
+        // (Wine without "Microsoft Sans Serif") shows the bare picture instead.
+        const int titleGrey = greyPixels(CRect(10, 5, 210, 27));
+        const int questionGrey = greyPixels(CRect(65, 50, normal.width(), 100));
+        if (GenericSansSerifExists()) {
+            EXPECT_GT(titleGrey, 30);
+            EXPECT_GT(questionGrey, 30);
+        } else {
+            EXPECT_EQ(skintest::DifferingPixels(*shot, frame.left, frame.top, normal, CRect(0, 0, normal.width(), 100)),
+                      0);
+        }
+        EXPECT_EQ(skintest::DifferingPixels(*shot, frame.left, frame.top, normal, CRect(0, 110, 130, normal.height())),
+                  0);
+
+        // OK lights up under the pointer.
+        const CPoint ok = kOkRect.CenterPoint();
+        ASSERT_TRUE(RunXdotool(L"mousemove " + std::to_wstring(frame.left + ok.x) + L" " +
+                               std::to_wstring(frame.top + ok.y) + L" sleep 0.3") == 0);
+        PumpMessages(std::chrono::milliseconds(300));
+        auto hover = skintest::TakeScreenshot(std::wstring(shotName) + L"_hover_ok");
+        ASSERT_TRUE(hover->loaded());
+        EXPECT_EQ(skintest::DifferingPixels(*hover, frame.left, frame.top, over, kOkRect), 0);
+        EXPECT_GT(skintest::DifferingPixels(normal, 0, 0, over, kOkRect), 20);
+    }
+    HWND Child(int id) { return ::GetDlgItem(window, id); }
+    CRect ChildRect(int id)
+    {
+        CRect r;
+        ::GetWindowRect(Child(id), &r);
+        return r;  // the main window sits at the screen's origin
+    }
+
+    std::unique_ptr<Picture> mainNormal, mainDown;
+};
+
+TEST_F(ResetDialogsScreen, ResetDialogShowsItsSkinAndTextsAndTheResetClearsTheMarksLabelAndProfileLine)
+{
+    const SkinRect &g1 = FixedButtonLayout[FIXED_G1].rect;
+    const SkinRect &pr = FixedButtonLayout[FIXED_PROFILE].rect;
+    const CRect g1Rect(g1.left, g1.top, g1.right, g1.bottom), profileRect(pr.left, pr.top, pr.right, pr.bottom);
+    auto shotBefore = skintest::TakeScreenshot(L"reset_main_before");
+    ASSERT_TRUE(shotBefore->loaded());
+    EXPECT_EQ(skintest::DifferingPixels(*shotBefore, 0, 0, *mainDown, ChildRect(kChangedKeyId)), 0);
+    EXPECT_GT(skintest::DifferingPixels(*shotBefore, 0, 0, *mainNormal, g1Rect), 10);  // label "Run"
+
+    HWND dialog = openDialog(FIXED_RESET);
+    ASSERT_NE(dialog, nullptr);
+    checkDialog(dialog, L"Reset", L"reset_dialog");
+    // The pointer already rests on OK.
+    ASSERT_EQ(RunXdotool(L"click 1"), 0);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(dialog); }, std::chrono::seconds(5)));
+    ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
+    PumpMessages(std::chrono::milliseconds(500));
+
+    auto shotAfter = skintest::TakeScreenshot(L"reset_main_after");
+    ASSERT_TRUE(shotAfter->loaded());
+    EXPECT_EQ(skintest::DifferingPixels(*shotAfter, 0, 0, *mainNormal, ChildRect(kChangedKeyId)), 0);
+    EXPECT_EQ(skintest::DifferingPixels(*shotAfter, 0, 0, *mainNormal, g1Rect), 0);
+    // The profile line lost the profile's name, program and its switch state changed.
+    EXPECT_GT(skintest::DifferingPixels(*shotAfter, 0, 0, *shotBefore, profileRect), 30);
+}
+
+TEST_F(ResetDialogsScreen, ResetAllDialogShowsItsOwnSkinWithTheSameTexts)
+{
+    HWND dialog = openDialog(FIXED_RESETALL);
+    ASSERT_NE(dialog, nullptr);
+    checkDialog(dialog, L"ResetAll", L"reset_all_dialog");
+    Picture resetNormal(skintest::SkinsFolder() + L"Reset_n.jpg"), allNormal(skintest::SkinsFolder() + L"ResetAll_n.jpg");
+    EXPECT_GT(skintest::DifferingPixels(resetNormal, 0, 0, allNormal, CRect(0, 30, 60, 100)), 100);
+    click(dialog, kCancelRect);
+    EXPECT_TRUE(requestCodes().empty());
+}
+
+}  // namespace
+}  // namespace testsupport
