@@ -3,6 +3,5 @@
 
 void CQ9SettingDlg::OnKeyButton(int) {}
 void CQ9SettingDlg::OnMacroKey(int, int) {}
-void CQ9SettingDlg::OnProfileMenu() {}
 void CQ9SettingDlg::OnResetProfile() {}
 void CQ9SettingDlg::OnResetAll() {}
