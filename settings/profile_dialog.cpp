@@ -45,6 +45,7 @@ BEGIN_MESSAGE_MAP(CBmpProfileDlg, CDialog)
     ON_WM_LBUTTONDOWN()
     ON_WM_CTLCOLOR()
     ON_MESSAGE(WM_SKINEDIT_NOTIFY, OnSkinEditNotify)
+    ON_MESSAGE(DM_GETDEFID, OnGetDefId)
 END_MESSAGE_MAP()
 
 CBmpProfileDlg::CBmpProfileDlg(CWnd *parent) : CDialog(IDD_PROFILE_DIALOG, parent)
@@ -272,6 +273,10 @@ LRESULT CBmpProfileDlg::OnSkinEditNotify(WPARAM, LPARAM lParam)
     UpdateRows();
     return 1;
 }
+
+// The dialog has no push button of the system's, so the name edits' Enter would find no
+// default command; the standard OK command is the default, as in any dialog.
+LRESULT CBmpProfileDlg::OnGetDefId(WPARAM, LPARAM) { return MAKELONG(IDOK, DC_HASDEFID); }
 
 void CBmpProfileDlg::OnPaint()
 {

@@ -34,6 +34,7 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point);
     HBRUSH OnCtlColor(CDC *dc, CWnd *window, UINT ctlColor);
     LRESULT OnSkinEditNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetDefId(WPARAM wParam, LPARAM lParam);
 
     void UpdateRows();
     void UpdateRow1();
