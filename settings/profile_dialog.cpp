@@ -45,7 +45,6 @@ BEGIN_MESSAGE_MAP(CBmpProfileDlg, CDialog)
     ON_WM_LBUTTONDOWN()
     ON_WM_CTLCOLOR()
     ON_MESSAGE(WM_SKINEDIT_NOTIFY, OnSkinEditNotify)
-    ON_MESSAGE(DM_GETDEFID, OnGetDefId)
 END_MESSAGE_MAP()
 
 CBmpProfileDlg::CBmpProfileDlg(CWnd *parent) : CDialog(IDD_PROFILE_DIALOG, parent)
@@ -274,9 +273,19 @@ LRESULT CBmpProfileDlg::OnSkinEditNotify(WPARAM, LPARAM lParam)
     return 1;
 }
 
-// The dialog has no push button of the system's, so the name edits' Enter would find no
-// default command; the standard OK command is the default, as in any dialog.
-LRESULT CBmpProfileDlg::OnGetDefId(WPARAM, LPARAM) { return MAKELONG(IDOK, DC_HASDEFID); }
+BOOL CBmpProfileDlg::PreTranslateMessage(MSG *pMsg)
+{
+    // Enter in a name edit (multi-line, without its own return handling) is the
+    // dialog's standard OK command from no control; some dialog managers would hand the
+    // key to the edit, which finds no default push button here and drops it.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && !(::GetKeyState(VK_CONTROL) & 0x8000))
+        for (const Row &r : rows_)
+            if (pMsg->hwnd == r.name.m_hWnd) {
+                SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                return TRUE;
+            }
+    return CDialog::PreTranslateMessage(pMsg);
+}
 
 void CBmpProfileDlg::OnPaint()
 {

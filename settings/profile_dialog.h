@@ -21,6 +21,7 @@ public:
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG *pMsg) override;
 
     // Four full paths: the normal, over, down and selected skin pictures.
     void SetSkinImages(const wchar_t *normal, const wchar_t *over, const wchar_t *down, const wchar_t *selected);
@@ -34,7 +35,6 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point);
     HBRUSH OnCtlColor(CDC *dc, CWnd *window, UINT ctlColor);
     LRESULT OnSkinEditNotify(WPARAM wParam, LPARAM lParam);
-    LRESULT OnGetDefId(WPARAM wParam, LPARAM lParam);
 
     void UpdateRows();
     void UpdateRow1();
