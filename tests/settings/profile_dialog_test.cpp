@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -277,8 +276,11 @@ TEST_F(ProfileDialog, ProgramAndSwitchOfARow)
     Open();
     ChooseFile({kProgramX, kRowMiddle[1]}, L"C:\\windows\\notepad.exe");
     ClickRow(2, kSwitchX);
+    EXPECT_EQ(EditText(2), L"");
+    // The switch of the selected row, now on, shows its pressed picture.
     auto shot = skintest::TakeScreenshot(L"profile_dialog_program");
-    EXPECT_TRUE(shot->loaded());
+    ASSERT_TRUE(shot->loaded());
+    EXPECT_EQ(skintest::DifferingPixels(*shot, kDialogOrigin.x, kDialogOrigin.y, *sheetDown, CRect(522, 97, 544, 122)), 0);
     Click(kOk);
     WaitClosed();
     const tagQ9_SETTINGINFO after = storedSettings();
