@@ -5,6 +5,8 @@
 #include "cstring.h"
 #include "dc.h"
 #include "dialog.h"
+#include "edit.h"
+#include "file_dialog.h"
 #include "geometry.h"
 #include "menu.h"
 #include "message_map.h"

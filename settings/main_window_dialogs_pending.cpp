@@ -1,5 +1,4 @@
-// The dialogs behind the macro-key and profile buttons are not in yet.
+// The dialog behind the macro-key buttons is not in yet.
 #include "main_window.h"
 
 void CQ9SettingDlg::OnMacroKey(int, int) {}
-void CQ9SettingDlg::OnProfileMenu() {}

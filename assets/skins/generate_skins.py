@@ -16,12 +16,14 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import skin_main_window  # noqa: E402
 import skin_single_key  # noqa: E402
 import skin_reset_dialogs  # noqa: E402
+import skin_profile_dialog  # noqa: E402
 
 # One entry per skinned window; a new window's skin adds its module here.
 WINDOW_SKINS = [
     skin_main_window,
     skin_single_key,
     skin_reset_dialogs,
+    skin_profile_dialog,
 ]
 
 

@@ -1,0 +1,29 @@
+// The system's open-file and save-file dialogs.
+#pragma once
+#include <windows.h>
+#include <vector>
+#include "cstring.h"
+
+class CWnd;
+
+class CFileDialog {
+public:
+    // `filter` is in the library's form: "text|pattern|text|pattern||".
+    CFileDialog(BOOL openFileDialog, const wchar_t *defaultExtension = nullptr, const wchar_t *fileName = nullptr,
+                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const wchar_t *filter = nullptr,
+                CWnd *parent = nullptr);
+
+    // IDOK when a file was chosen, IDCANCEL otherwise.
+    INT_PTR DoModal();
+    // The chosen file's full path, and its name without the folder.
+    CString GetPathName() const;
+    CString GetFileName() const;
+
+    OPENFILENAMEW m_ofn{};
+
+private:
+    BOOL open_;
+    CString defaultExtension_;
+    std::vector<wchar_t> filter_;
+    std::vector<wchar_t> file_;
+};

@@ -1,0 +1,399 @@
+// The profile dialog in the real Q9Setting.exe, opened from the main window's profile
+// button and driven with real clicks and typing: names, linked programs, switches,
+// export and import through the system's file dialogs, and what reaches the keyboard,
+// the registry and the main window afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kb_control_codes.h"
+#include "settings_program_fixture.h"
+#include "shared_names.h"
+#include "skin_screen.h"
+#include "test_registry.h"
+#include "xdotool_input.h"
+
+namespace testsupport {
+namespace {
+
+using skintest::Picture;
+
+// Where things are, in the dialog's client pixels.
+constexpr POINT kProfileButton = {450, 367};  // in the main window
+constexpr POINT kDialogOrigin = {100, 93};
+constexpr int kRowMiddle[3] = {83, 109, 136};
+constexpr int kLabelX = 95, kNameX = 247, kProgramX = 427, kSwitchX = 533;
+constexpr POINT kImport = {84, 219}, kExport = {192, 219}, kOk = {471, 260}, kCancel = {557, 260},
+                kClose = {582, 13};
+const CRect kLabelRect[3] = {{27, 71, 163, 96}, {27, 97, 163, 122}, {27, 123, 163, 149}};
+
+const wchar_t *const kFolder = L"C:\\q9profiles\\";
+
+std::vector<BYTE> FileBytes(const std::wstring &path)
+{
+    std::vector<BYTE> bytes;
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    BYTE buffer[4096];
+    DWORD count = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &count, nullptr) && count) bytes.insert(bytes.end(), buffer, buffer + count);
+    ::CloseHandle(file);
+    return bytes;
+}
+
+void WriteFileBytes(const std::wstring &path, const std::vector<BYTE> &bytes)
+{
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD count = 0;
+    ASSERT_TRUE(::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr));
+    ::CloseHandle(file);
+}
+
+std::wstring Name(const wchar_t (&field)[TEXT_FIELD_CHARS]) { return std::wstring(field, ::wcsnlen(field, TEXT_FIELD_CHARS)); }
+
+class ProfileDialog : public SettingsProgramTest {
+protected:
+    void SetUp() override
+    {
+        SettingsProgramTest::SetUp();
+        ::CreateDirectoryW(kFolder, nullptr);
+        const std::wstring skins = skintest::SkinsFolder() + L"ProfileMenu\\";
+        sheetNormal = std::make_unique<Picture>(skins + L"ProfileMunu_n.jpg");
+        sheetDown = std::make_unique<Picture>(skins + L"ProfileMunu_d.jpg");
+        ASSERT_TRUE(sheetNormal->loaded() && sheetDown->loaded());
+    }
+
+    // Gives profile 1 on the keyboard a changed key, then starts the program.
+    void Start()
+    {
+        KBSIM_STATE state = keyboardState();
+        state.profiles[0].keyTable[4 * 10 + 1] ^= 0x5A;
+        state.profiles[0].macroData[0] = 0x01;
+        setKeyboardState(state);
+        ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
+        startRunningWithMonitor();
+        PumpMessages(std::chrono::milliseconds(800));
+        before = storedSettings();
+    }
+
+    HWND OtherDialog(std::initializer_list<HWND> known, std::chrono::milliseconds timeout = std::chrono::seconds(8))
+    {
+        HWND found = nullptr;
+        PumpUntil(
+            [&] {
+                for (HWND w : VisibleProcessWindows(program->id(), L"#32770"))
+                    if (std::find(known.begin(), known.end(), w) == known.end()) {
+                        found = w;
+                        return true;
+                    }
+                return false;
+            },
+            timeout);
+        return found;
+    }
+
+    void Open()
+    {
+        ASSERT_TRUE(ClickWindow(window, kProfileButton.x, kProfileButton.y));
+        dialog = OtherDialog({window});
+        ASSERT_NE(dialog, nullptr);
+        PumpMessages(std::chrono::milliseconds(500));
+        edits.clear();
+        for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            wchar_t cls[16] = {};
+            ::GetClassNameW(child, cls, 16);
+            if (_wcsicmp(cls, L"Edit") == 0) edits.push_back(child);
+        }
+        ASSERT_EQ(edits.size(), 3u);
+    }
+
+    void Click(POINT p) { ASSERT_TRUE(ClickWindow(dialog, p.x, p.y)); PumpMessages(std::chrono::milliseconds(300)); }
+    void ClickRow(int row, int x) { Click({x, kRowMiddle[row - 1]}); }
+    void TypeName(int row, const std::wstring &text)
+    {
+        ClickRow(row, kNameX);
+        ASSERT_EQ(RunXdotool(FocusCommand(dialog) + L" key End type --delay 30 '" + text + L"'"), 0);
+        PumpMessages(std::chrono::milliseconds(300));
+    }
+    std::wstring EditText(int row)
+    {
+        // Another process's edit: its text comes only through the message.
+        wchar_t text[300] = {};
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(edits[row - 1], WM_GETTEXT, 300, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000,
+                              &ignored);
+        return text;
+    }
+    // Waits for the dialog to end (and the main window's work after it).
+    void WaitClosed()
+    {
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }, std::chrono::seconds(8)));
+        PumpMessages(std::chrono::milliseconds(600));
+    }
+    // Opens a file dialog with the click at `p`, types `path` into it and confirms.
+    void ChooseFile(POINT p, const std::wstring &path)
+    {
+        Click(p);
+        HWND files = OtherDialog({window, dialog});
+        ASSERT_NE(files, nullptr);
+        PumpMessages(std::chrono::milliseconds(500));
+        ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key ctrl+a BackSpace type --delay 20 '" + path +
+                             L"'"), 0);
+        ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key Return"), 0);
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(files) || !::IsWindowVisible(files); }, std::chrono::seconds(8)));
+        PumpMessages(std::chrono::milliseconds(400));
+    }
+    bool LogHas(std::uint32_t code)
+    {
+        const auto codes = requestCodes();
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    }
+    std::vector<std::uint32_t> WriteCodes()
+    {
+        std::vector<std::uint32_t> codes{IOCTL_KB_GET_MODE, IOCTL_KB_SELECT_PROFILE, IOCTL_KB_ACTIVATE_PROFILE,
+                                         IOCTL_KB_SET_MACRO_DATA, IOCTL_KB_SET_KEY_TABLE};
+        const auto back = readBackCodes(false);
+        codes.insert(codes.end(), back.begin(), back.end());
+        return codes;
+    }
+
+    std::unique_ptr<Picture> sheetNormal, sheetDown;
+    tagQ9_SETTINGINFO before{};
+    HWND dialog = nullptr;
+    std::vector<HWND> edits;
+};
+
+TEST_F(ProfileDialog, OpensFromTheProfileButtonOverTheMainWindowInItsSkin)
+{
+    Start();
+    Open();
+    CRect frame;
+    ::GetWindowRect(dialog, &frame);
+    EXPECT_EQ(frame, CRect(kDialogOrigin.x, kDialogOrigin.y, kDialogOrigin.x + sheetNormal->width(),
+                           kDialogOrigin.y + sheetNormal->height()));
+    auto shot = skintest::TakeScreenshot(L"profile_dialog_open");
+    ASSERT_TRUE(shot->loaded());
+    // The background and the rows that are not selected show the normal picture; the
+    // selected row (the current profile, 1) its pressed one.
+    EXPECT_EQ(skintest::DifferingPixels(*shot, kDialogOrigin.x, kDialogOrigin.y, *sheetNormal, CRect(0, 30, 600, 68)), 0);
+    EXPECT_EQ(skintest::DifferingPixels(*shot, kDialogOrigin.x, kDialogOrigin.y, *sheetNormal, kLabelRect[1]), 0);
+    EXPECT_EQ(skintest::DifferingPixels(*shot, kDialogOrigin.x, kDialogOrigin.y, *sheetDown, kLabelRect[0]), 0);
+    EXPECT_GT(skintest::DifferingPixels(*shot, kDialogOrigin.x, kDialogOrigin.y, *sheetNormal, kLabelRect[0]), 100);
+
+    // A click on row 3 moves the selection there.
+    ClickRow(3, kLabelX);
+    shot = skintest::TakeScreenshot(L"profile_dialog_row3");
+    EXPECT_EQ(skintest::DifferingPixels(*shot, kDialogOrigin.x, kDialogOrigin.y, *sheetNormal, kLabelRect[0]), 0);
+    EXPECT_EQ(skintest::DifferingPixels(*shot, kDialogOrigin.x, kDialogOrigin.y, *sheetDown, kLabelRect[2]), 0);
+}
+
+// Every way out but OK discards what was typed, toggled and chosen.
+TEST_F(ProfileDialog, CancelCloseAndEscapeChangeNothing)
+{
+    Start();
+    const POINT *closers[] = {&kCancel, &kClose, nullptr};
+    for (const POINT *closer : closers) {
+        SCOPED_TRACE(closer ? "button" : "Escape");
+        Open();
+        TypeName(2, L"Discarded");
+        ClickRow(3, kSwitchX);
+        clearLog();
+        if (closer) {
+            Click(*closer);
+        } else {
+            ASSERT_TRUE(TypeKeys(dialog, L"Escape"));
+        }
+        WaitClosed();
+        EXPECT_TRUE(requestCodes().empty());
+        const tagQ9_SETTINGINFO after = storedSettings();
+        EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+    }
+}
+
+TEST_F(ProfileDialog, NamesGoToTheRegistryAndOnlyTheSelectedProfileToTheKeyboard)
+{
+    Start();
+    auto mainBefore = skintest::TakeScreenshot(L"profile_main_before");
+    Open();
+    TypeName(2, L"Racing");
+    TypeName(1, L"Work");  // also selects row 1 again
+    clearLog();
+    monitor->clear();
+    Click(kOk);
+    WaitClosed();
+    EXPECT_EQ(requestCodes(), WriteCodes());
+    const auto log = requestLog();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[1].input, std::vector<std::uint8_t>{1});
+    const tagQ9_SETTINGINFO after = storedSettings();
+    EXPECT_EQ(Name(after.profiles[0].profileName), L"Work");
+    EXPECT_EQ(Name(after.profiles[1].profileName), L"Racing");
+    EXPECT_EQ(after.curProfile, 1);
+    EXPECT_EQ(std::memcmp(after.profiles[0].keyTable, before.profiles[0].keyTable, 640), 0);
+    EXPECT_TRUE(waitForMonitorMessages(1));
+    EXPECT_FALSE(monitor->receivedOf(WM_MON_RELOADSETTING).empty());
+    // The profile line shows the new name.
+    auto mainAfter = skintest::TakeScreenshot(L"profile_main_after_rename");
+    EXPECT_GT(skintest::DifferingPixels(*mainAfter, 0, 0, *mainBefore, CRect(203, 353, 701, 381)), 20);
+    EXPECT_EQ(skintest::DifferingPixels(*mainAfter, 0, 0, *mainBefore, CRect(0, 30, 736, 340)), 0);
+}
+
+TEST_F(ProfileDialog, EnterInANameEditEndsLikeOk)
+{
+    Start();
+    Open();
+    TypeName(3, L"Typed");
+    ASSERT_TRUE(TypeKeys(dialog, L"Return"));
+    WaitClosed();
+    const tagQ9_SETTINGINFO after = storedSettings();
+    EXPECT_EQ(Name(after.profiles[2].profileName), L"Typed");
+    EXPECT_EQ(after.curProfile, 3);
+}
+
+TEST_F(ProfileDialog, AnotherRowAloneOnlyActivatesItsProfile)
+{
+    Start();
+    Open();
+    ClickRow(3, kLabelX);
+    clearLog();
+    Click(kOk);
+    WaitClosed();
+    std::vector<std::uint32_t> expected{IOCTL_KB_GET_MODE, IOCTL_KB_SELECT_PROFILE, IOCTL_KB_ACTIVATE_PROFILE};
+    const auto back = readBackCodes(false);
+    expected.insert(expected.end(), back.begin(), back.end());
+    EXPECT_EQ(requestCodes(), expected);
+    EXPECT_EQ(keyboardState().active, 3);
+    EXPECT_EQ(storedSettings().curProfile, 3);
+}
+
+TEST_F(ProfileDialog, ProgramAndSwitchOfARow)
+{
+    Start();
+    Open();
+    ChooseFile({kProgramX, kRowMiddle[1]}, L"C:\\windows\\notepad.exe");
+    ClickRow(2, kSwitchX);
+    EXPECT_EQ(EditText(2), L"");
+    // The switch of the selected row, now on, shows its pressed picture.
+    auto shot = skintest::TakeScreenshot(L"profile_dialog_program");
+    ASSERT_TRUE(shot->loaded());
+    EXPECT_EQ(skintest::DifferingPixels(*shot, kDialogOrigin.x, kDialogOrigin.y, *sheetDown, CRect(522, 97, 544, 122)), 0);
+    Click(kOk);
+    WaitClosed();
+    const tagQ9_SETTINGINFO after = storedSettings();
+    EXPECT_EQ(Name(after.profiles[1].programName), L"notepad.exe");
+    EXPECT_EQ(after.profiles[1].autoSwitch, 1);
+    EXPECT_EQ(after.curProfile, 2);
+    EXPECT_EQ(keyboardState().active, 2);
+}
+
+TEST_F(ProfileDialog, ExportThenImportIntoAnotherRowCarriesTheRecordByteForByte)
+{
+    Start();
+    const std::wstring path = std::wstring(kFolder) + L"roundtrip.Q9";
+    ::DeleteFileW(path.c_str());
+    Open();
+    TypeName(1, L"Exported");
+    ChooseFile(kExport, path);
+    const std::vector<BYTE> file = FileBytes(path);
+    ASSERT_EQ(file.size(), sizeof(tagQ9_PROFILEINFO));
+    tagQ9_PROFILEINFO expected = before.profiles[0];
+    CopyTextField(expected.profileName, L"Exported");
+    EXPECT_EQ(std::memcmp(file.data(), &expected, file.size()), 0);
+    Click(kCancel);  // the exported file stays; the dialog's copy is dropped
+    WaitClosed();
+    EXPECT_EQ(Name(storedSettings().profiles[0].profileName), L"");
+
+    Open();
+    ClickRow(2, kLabelX);
+    ChooseFile(kImport, path);
+    EXPECT_EQ(EditText(2), L"Exported");
+    clearLog();
+    Click(kOk);
+    WaitClosed();
+    EXPECT_EQ(requestCodes(), WriteCodes());
+    const tagQ9_SETTINGINFO after = storedSettings();
+    EXPECT_EQ(std::memcmp(&after.profiles[1], file.data(), file.size()), 0);
+    EXPECT_EQ(after.curProfile, 2);
+    const KBSIM_STATE state = keyboardState();
+    EXPECT_EQ(state.active, 2);
+    EXPECT_EQ(std::memcmp(state.profiles[1].keyTable, expected.keyTable, 640), 0);
+    EXPECT_EQ(state.profiles[1].macroData[0], 0x01);
+}
+
+// A cut or empty file is not a profile: the row keeps its record. A longer one gives
+// its first record, with its texts ended inside their fields.
+TEST_F(ProfileDialog, ImportOfDamagedFiles)
+{
+    Start();
+    const std::wstring shortPath = std::wstring(kFolder) + L"short.Q9";
+    const std::wstring emptyPath = std::wstring(kFolder) + L"empty.Q9";
+    const std::wstring longPath = std::wstring(kFolder) + L"long.Q9";
+    WriteFileBytes(shortPath, std::vector<BYTE>(100, 0xAB));
+    WriteFileBytes(emptyPath, {});
+    std::vector<BYTE> longFile(20000, 0x41);  // every text full of 'A' without an end
+    tagQ9_PROFILEINFO record = before.profiles[2];
+    std::memcpy(longFile.data(), &record, offsetof(tagQ9_PROFILEINFO, profileName));
+    WriteFileBytes(longPath, longFile);
+
+    for (const std::wstring *path : {&shortPath, &emptyPath}) {
+        SCOPED_TRACE(std::string(path->begin(), path->end()));
+        Open();
+        ChooseFile(kImport, *path);
+        EXPECT_EQ(EditText(1), L"");
+        clearLog();
+        Click(kOk);
+        WaitClosed();
+        EXPECT_TRUE(requestCodes().empty());
+        const tagQ9_SETTINGINFO after = storedSettings();
+        EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+    }
+
+    Open();
+    ClickRow(3, kLabelX);
+    ChooseFile(kImport, longPath);
+    EXPECT_EQ(EditText(3), std::wstring(TEXT_FIELD_CHARS - 1, L'\x4141'));
+    Click(kOk);
+    WaitClosed();
+    const tagQ9_SETTINGINFO after = storedSettings();
+    EXPECT_EQ(std::memcmp(after.profiles[2].keyTable, record.keyTable, 640), 0);
+    EXPECT_EQ(after.profiles[2].profileName[TEXT_FIELD_CHARS - 1], L'\0');
+    EXPECT_EQ(after.profiles[2].programName[TEXT_FIELD_CHARS - 1], L'\0');
+    EXPECT_EQ(after.profiles[2].profileName[0], L'\x4141');
+    EXPECT_EQ(after.profiles[2].autoSwitch, 0x41414141);
+}
+
+// The keyboard refuses the write: the registry, the keyboard's tables and the main
+// window's block stay as before the dialog, its current profile included.
+TEST_F(ProfileDialog, AFailedKeyboardWriteKeepsEverythingAsItWas)
+{
+    Start();
+    const KBSIM_STATE keyboardBefore = keyboardState();
+    Open();
+    TypeName(2, L"Lost");
+    ClickRow(2, kLabelX);
+    clearLog();  // (a reset: it would drop the failure)
+    ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_SET_KEY_TABLE));
+    Click(kOk);
+    WaitClosed();
+    EXPECT_TRUE(LogHas(IOCTL_KB_SET_KEY_TABLE));
+    EXPECT_FALSE(LogHas(IOCTL_KB_GET_KEY_TABLE));  // no read-back after the failure
+    const tagQ9_SETTINGINFO after = storedSettings();
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+    const KBSIM_STATE keyboardAfter = keyboardState();
+    EXPECT_EQ(std::memcmp(keyboardAfter.profiles, keyboardBefore.profiles, sizeof keyboardAfter.profiles), 0);
+
+    // The block went back whole: the dialog shows the old name and profile 1 selected.
+    Open();
+    EXPECT_EQ(EditText(2), L"");
+    auto shot = skintest::TakeScreenshot(L"profile_dialog_after_failure");
+    EXPECT_EQ(skintest::DifferingPixels(*shot, kDialogOrigin.x, kDialogOrigin.y, *sheetDown, kLabelRect[0]), 0);
+    Click(kCancel);
+    WaitClosed();
+}
+
+}  // namespace
+}  // namespace testsupport
