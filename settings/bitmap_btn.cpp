@@ -76,6 +76,19 @@ BOOL CBitmapBtn::PreTranslateMessage(MSG *pMsg)
 
 void CBitmapBtn::AttachTooltip(const wchar_t *text) { AttachButtonTooltip(toolTip, toolTipText, toolTipAttached, *this, text); }
 
+BOOL CBitmapBtn::CreateOnSheets(CWnd *owner, const RECT &rect, UINT id, CBitmap *normal, CBitmap *over, CBitmap *down)
+{
+    const BOOL created = Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, owner, id);
+    sheetNormal = normal;
+    sheetOver = over;
+    sheetDown = down;
+    cutX = rect.left;
+    cutY = rect.top;
+    cutWidth = rect.right - rect.left;
+    cutHeight = rect.bottom - rect.top;
+    return created;
+}
+
 void CBitmapBtn::SetCaption(const wchar_t *text, int offset, int orientation, int offsetY)
 {
     caption = text;

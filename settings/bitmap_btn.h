@@ -14,6 +14,9 @@ public:
     BOOL PreTranslateMessage(MSG *pMsg) override;
     void DrawItem(LPDRAWITEMSTRUCT item) override;
 
+    // Creates the button as a visible owner-drawn child of `owner` at `rect` that cuts
+    // its three looks from the owner's sheets at the same rectangle.
+    BOOL CreateOnSheets(CWnd *owner, const RECT &rect, UINT id, CBitmap *normal, CBitmap *over, CBitmap *down);
     // Stores the caption and how it is placed, then repaints the whole button.
     void SetCaption(const wchar_t *text, int offset, int orientation, int offsetY);
     void AttachTooltip(const wchar_t *text);

@@ -107,8 +107,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Creates a child CBitmapBtn at `rect` that cuts its looks from the three sheets.
-    void SetUpSkinButton(CBitmapBtn &button, const RECT &rect, UINT id);
     void CreateKeyRow(int row);
 
     // Decodes the skin while the window is being made; empty once the picture is built.

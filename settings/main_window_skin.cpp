@@ -62,18 +62,6 @@ ButtonSlot SlotOfId(int id)
 
 std::wstring SkinFolder() { return classlib::ExecutableFolder() + L"Skins\\"; }
 
-void CQ9SettingDlg::SetUpSkinButton(CBitmapBtn &button, const RECT &rect, UINT id)
-{
-    button.Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, this, id);
-    button.sheetNormal = &m_bmpNormal;
-    button.sheetOver = &m_bmpOver;
-    button.sheetDown = &m_bmpDown;
-    button.cutX = rect.left;
-    button.cutY = rect.top;
-    button.cutWidth = rect.right - rect.left;
-    button.cutHeight = rect.bottom - rect.top;
-}
-
 void CQ9SettingDlg::CreateSkinControls()
 {
     // "bk_n.png", "bk_o.png" and "bk_d.png", decoded and converted by the loader.
@@ -94,7 +82,8 @@ void CQ9SettingDlg::CreateSkinControls()
                                              &m_btnMacroKey[2], &m_btnMacroKey[3], &m_btnMacroKey[4], &m_btnProfile};
     for (int i = 0; i < FIXED_BUTTON_COUNT; ++i) {
         const SkinRect &r = FixedButtonLayout[i].rect;
-        SetUpSkinButton(*fixed[i], CRect(r.left, r.top, r.right, r.bottom), static_cast<UINT>(FixedButtonLayout[i].id));
+        fixed[i]->CreateOnSheets(this, CRect(r.left, r.top, r.right, r.bottom), static_cast<UINT>(FixedButtonLayout[i].id),
+                                  &m_bmpNormal, &m_bmpOver, &m_bmpDown);
     }
     m_btnProfile.textColor = kProfileTextColor;
     m_btnProfile.Invalidate(TRUE);
@@ -117,7 +106,8 @@ void CQ9SettingDlg::CreateKeyRow(int row)
     for (int i = 0; i < KEY_LAYOUT_COUNT; ++i) {
         const KeyButtonEntry &e = KeyButtonLayout[i];
         if (e.row != row) continue;
-        SetUpSkinButton(m_btnKeys[i], CRect(e.left, e.top, e.right, e.bottom), static_cast<UINT>(e.id));
+        m_btnKeys[i].CreateOnSheets(this, CRect(e.left, e.top, e.right, e.bottom), static_cast<UINT>(e.id), &m_bmpNormal,
+                                    &m_bmpOver, &m_bmpDown);
     }
 }
 

@@ -93,14 +93,7 @@ BOOL CBmpProfileDlg::OnInitDialog()
                                                       {&cancelButton_, kCancelRect},
                                                       {&closeButton_, kCloseRect}};
     for (const auto &[button, rect] : buttons) {
-        button->Create(L"", kButtonStyle, rect, this, 0);
-        button->sheetNormal = &sheets_[0];
-        button->sheetOver = &sheets_[1];
-        button->sheetDown = &sheets_[2];
-        button->cutX = rect.left;
-        button->cutY = rect.top;
-        button->cutWidth = rect.right - rect.left;
-        button->cutHeight = rect.bottom - rect.top;
+        button->CreateOnSheets(this, rect, 0, &sheets_[0], &sheets_[1], &sheets_[2]);
     }
     for (int row = 0; row < PROFILE_COUNT; ++row) CreateRow(row);
     UpdateRow1();

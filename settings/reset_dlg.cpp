@@ -54,18 +54,6 @@ int PictureHeight(Gdiplus::Bitmap *picture)
 }
 }  // namespace
 
-void CResetConfirmDlg::SetUpButton(CBitmapBtn &button, const RECT &rect)
-{
-    button.Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, this, 0);
-    button.sheetNormal = &m_bmpNormal;
-    button.sheetOver = &m_bmpOver;
-    button.sheetDown = &m_bmpDown;
-    button.cutX = rect.left;
-    button.cutY = rect.top;
-    button.cutWidth = rect.right - rect.left;
-    button.cutHeight = rect.bottom - rect.top;
-}
-
 void CResetConfirmDlg::LayOut()
 {
     m_imgNormal = LoadSkinPicture(m_normalName);
@@ -81,9 +69,9 @@ void CResetConfirmDlg::LayOut()
     const int top = (::GetSystemMetrics(SM_CYFULLSCREEN) - height) / 2;
     MoveWindow(left, top, width, height, TRUE);
 
-    SetUpButton(m_btnOK, kOkRect);
-    SetUpButton(m_btnCancel, kCancelRect);
-    SetUpButton(m_btnClose, kCloseRect);
+    m_btnOK.CreateOnSheets(this, kOkRect, 0, &m_bmpNormal, &m_bmpOver, &m_bmpDown);
+    m_btnCancel.CreateOnSheets(this, kCancelRect, 0, &m_bmpNormal, &m_bmpOver, &m_bmpDown);
+    m_btnClose.CreateOnSheets(this, kCloseRect, 0, &m_bmpNormal, &m_bmpOver, &m_bmpDown);
 }
 
 BOOL CResetConfirmDlg::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -38,7 +38,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void SetUpButton(CBitmapBtn &button, const RECT &rect);
     const wchar_t *m_normalName;
     const wchar_t *m_overName;
     const wchar_t *m_downName;

@@ -102,27 +102,13 @@ void CSingleKeySettingDlg::InitLayout()
     CBitmapBtn *buttons[SINGLEKEY_BUTTON_COUNT] = {&m_btnOK, &m_btnCancel, &m_btnClose, &m_btnDefaultKey};
     for (int i = 0; i < SINGLEKEY_BUTTON_COUNT; ++i) {
         const SkinRect &r = SingleKeyButtonLayout[i];
-        CBitmapBtn &button = *buttons[i];
-        button.Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(r.left, r.top, r.right, r.bottom), this, 0);
-        button.sheetNormal = &m_bmpNormal;
-        button.sheetOver = &m_bmpOver;
-        button.sheetDown = &m_bmpDown;
-        button.cutX = r.left;
-        button.cutY = r.top;
-        button.cutWidth = r.width();
-        button.cutHeight = r.height();
+        buttons[i]->CreateOnSheets(this, CRect(r.left, r.top, r.right, r.bottom), 0, &m_bmpNormal, &m_bmpOver, &m_bmpDown);
     }
 }
 
 void CSingleKeySettingDlg::LoadHookLibrary()
 {
-    wchar_t module[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, module, MAX_PATH);
-    wchar_t drive[_MAX_DRIVE] = {}, directory[_MAX_DIR] = {};
-    _wsplitpath_s(module, drive, _MAX_DRIVE, directory, _MAX_DIR, nullptr, 0, nullptr, 0);
-    wchar_t path[MAX_PATH] = {};
-    _wmakepath_s(path, MAX_PATH, drive, directory, L"Hookwell", L"dll");
-    m_hHookLib = ::LoadLibraryW(path);
+    m_hHookLib = ::LoadLibraryW((classlib::ExecutableFolder() + L"Hookwell.dll").c_str());
     if (!m_hHookLib) return;  // no capture; the dialog still works
     m_pfnInstallHook = Export<InstallHookProc>(m_hHookLib, "installhook");
     m_pfnRemoveHook = Export<RemoveHookProc>(m_hHookLib, "removehook");
