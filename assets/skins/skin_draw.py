@@ -54,6 +54,19 @@ class Palette:
         self.glow = glow
 
 
+# The looks every window shares: dark command buttons and the red close button.
+COMMAND_LOOKS = {
+    "n": Palette((92, 98, 108), (64, 69, 77), (28, 30, 34), (232, 234, 238)),
+    "o": Palette((70, 150, 235), (36, 110, 200), (16, 60, 120), (255, 255, 255)),
+    "d": Palette((30, 90, 170), (40, 110, 200), (12, 40, 90), (220, 232, 255), sink=1),
+}
+CLOSE_LOOKS = {
+    "n": Palette((60, 64, 70), (44, 47, 52), (30, 32, 36), (214, 218, 224)),
+    "o": Palette((232, 72, 64), (196, 40, 34), (120, 20, 16), (255, 255, 255)),
+    "d": Palette((150, 24, 20), (180, 36, 30), (90, 10, 8), (255, 220, 220), sink=1),
+}
+
+
 def vertical_gradient(size, top, bottom):
     width, height = size
     img = Image.new("RGBA", size)

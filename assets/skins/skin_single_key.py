@@ -10,16 +10,8 @@ from skin_tables import Rect
 
 WINDOW_SIZE = (280, 196)
 
-BUTTON_LOOKS = {
-    "n": kit.Palette((92, 98, 108), (64, 69, 77), (28, 30, 34), (232, 234, 238)),
-    "o": kit.Palette((70, 150, 235), (36, 110, 200), (16, 60, 120), (255, 255, 255)),
-    "d": kit.Palette((30, 90, 170), (40, 110, 200), (12, 40, 90), (220, 232, 255), sink=1),
-}
-CLOSE_LOOKS = {
-    "n": kit.Palette((60, 64, 70), (44, 47, 52), (30, 32, 36), (214, 218, 224)),
-    "o": kit.Palette((232, 72, 64), (196, 40, 34), (120, 20, 16), (255, 255, 255)),
-    "d": kit.Palette((150, 24, 20), (180, 36, 30), (90, 10, 8), (255, 220, 220), sink=1),
-}
+BUTTON_LOOKS = kit.COMMAND_LOOKS
+CLOSE_LOOKS = kit.CLOSE_LOOKS
 BUTTON_TEXTS = {"ok": "OK", "cancel": "Cancel", "close": "\u00d7", "default": "Default key"}
 
 _RECT_LINE = re.compile(r"^\s*\{\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*\}\s*,\s*//\s*(\w+)\s*$")
