@@ -13,6 +13,7 @@
 
 #include "profile_menu_btn.h"
 #include "skin_edit.h"
+#include "in_process_input.h"
 #include "skin_screen.h"
 #include "test_process.h"
 #include "xdotool_input.h"
@@ -79,28 +80,8 @@ BEGIN_MESSAGE_MAP(SheetWindow, CWnd)
     ON_MESSAGE(WM_SKINEDIT_NOTIFY, OnSkinEditNotify)
 END_MESSAGE_MAP()
 
-void Pump(std::chrono::milliseconds duration)
-{
-    const auto end = std::chrono::steady_clock::now() + duration;
-    do {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!CWnd::WalkPreTranslateTree(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-        }
-        ::Sleep(5);
-    } while (std::chrono::steady_clock::now() < end);
-}
-
-bool Xdo(const std::wstring &arguments)
-{
-    testsupport::XdotoolRun run(arguments);
-    for (int i = 0; i < 300 && !run.exitCode(); ++i) Pump(std::chrono::milliseconds(10));
-    Pump(std::chrono::milliseconds(250));
-    return run.exitCode().value_or(-1) == 0;
-}
+void Pump(std::chrono::milliseconds duration) { skintest::PumpWithPreTranslate(duration); }
+bool Xdo(const std::wstring &arguments) { return skintest::XdotoolPumping(arguments); }
 
 std::wstring At(CPoint p) { return std::to_wstring(p.x) + L" " + std::to_wstring(p.y); }
 

@@ -15,6 +15,7 @@
 #include "key_button_layout.h"
 #include "main_window_layout.h"
 #include "skin_images.h"
+#include "in_process_input.h"
 #include "skin_screen.h"
 #include "tavro_bmp_btn.h"
 #include "test_process.h"
@@ -94,30 +95,8 @@ BEGIN_MESSAGE_MAP(SheetWindow, CWnd)
     ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-// Messages pass the library's pre-translation walk, as in the program's modal loop,
-// so the tooltips get their relayed mouse messages.
-void Pump(std::chrono::milliseconds duration)
-{
-    const auto end = std::chrono::steady_clock::now() + duration;
-    do {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!CWnd::WalkPreTranslateTree(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-        }
-        ::Sleep(5);
-    } while (std::chrono::steady_clock::now() < end);
-}
-
-bool Xdo(const std::wstring &arguments)
-{
-    testsupport::XdotoolRun run(arguments);
-    for (int i = 0; i < 300 && !run.exitCode(); ++i) Pump(std::chrono::milliseconds(10));
-    Pump(std::chrono::milliseconds(250));
-    return run.exitCode().value_or(-1) == 0;
-}
+void Pump(std::chrono::milliseconds duration) { skintest::PumpWithPreTranslate(duration); }
+bool Xdo(const std::wstring &arguments) { return skintest::XdotoolPumping(arguments); }
 
 class SkinButtons : public ::testing::Test {
 protected:
