@@ -10,6 +10,7 @@
 
 #include "kb_control_codes.h"
 #include "key_button_layout.h"
+#include "layout_rects.h"
 #include "key_codes.h"
 #include "main_window_layout.h"
 #include "settings_program_fixture.h"
@@ -30,13 +31,7 @@ constexpr int kStop = 140;
 std::vector<std::uint8_t> Code(tagQ9_KEYCODE code) { return {code.type, code.data[0], code.data[1], code.data[2]}; }
 std::vector<std::uint8_t> Code(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) { return {a, b, c, d}; }
 
-CRect KeyRect(int position)
-{
-    for (const KeyButtonEntry &e : KeyButtonLayout)
-        if (e.id == IDC_KEYBUTTON_BASE + position) return CRect(e.left, e.top, e.right, e.bottom);
-    ADD_FAILURE() << "no key button for position " << position;
-    return CRect();
-}
+CRect KeyRect(int position) { return skintest::KeyButtonRect(IDC_KEYBUTTON_BASE + position); }
 
 class SingleKeyDialog : public SettingsProgramTest {
 protected:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "key_button_layout.h"
+#include "layout_rects.h"
 #include "key_codes.h"
 #include "main_window_layout.h"
 #include "settings_program_fixture.h"
@@ -25,13 +26,8 @@ namespace {
 
 using skintest::Picture;
 
-CRect ToCRect(const SkinRect &r) { return CRect(r.left, r.top, r.right, r.bottom); }
-CRect KeyRect(int id)
-{
-    for (const KeyButtonEntry &e : KeyButtonLayout)
-        if (e.id == id) return CRect(e.left, e.top, e.right, e.bottom);
-    return CRect();
-}
+using skintest::KeyButtonRect;
+using skintest::ToCRect;
 std::wstring At(POINT p) { return std::to_wstring(p.x) + L" " + std::to_wstring(p.y); }
 
 bool Greenish(COLORREF c) { return GetGValue(c) > GetRValue(c) + 30 && GetGValue(c) > GetBValue(c) + 30; }
@@ -112,7 +108,7 @@ TEST_F(MainWindowSkin, ButtonsExistForExactlyThePositionsWithAKeyAndTheWindowHas
         CRect r;
         ::GetWindowRect(child, &r);
         if (!IsMacroKeyPosition(id - 4000) && !IsMediaKeyPosition(id - 4000)) {
-            EXPECT_EQ(r, KeyRect(id)) << id;
+            EXPECT_EQ(r, KeyButtonRect(id)) << id;
         }
     }
     CRect frame;
@@ -141,7 +137,7 @@ TEST_F(MainWindowSkin, ScreenShowsTheNormalSheetUnderEveryButton)
 TEST_F(MainWindowSkin, KeysLightUpUnderThePointerAndSinkWhilePressed)
 {
     Start();
-    const CRect f5 = KeyRect(4007), f6 = KeyRect(4051);
+    const CRect f5 = KeyButtonRect(4007), f6 = KeyButtonRect(4051);
     ASSERT_GT(Differing(*sheetNormal, *sheetOver, f5), 20);
     ASSERT_GT(Differing(*sheetOver, *sheetDown, f5), 20);
     Move(f5.CenterPoint());
@@ -169,9 +165,9 @@ TEST_F(MainWindowSkin, ChangedKeysAreShownPressedAndRestoringRepaintsOnlyTheirBu
     Start();
     auto marked = Shot(L"main_window_marked");
     ASSERT_TRUE(marked->loaded());
-    EXPECT_EQ(Differing(*marked, *sheetDown, KeyRect(4011)), 0);
-    EXPECT_EQ(Differing(*marked, *sheetDown, KeyRect(4022)), 0);
-    EXPECT_EQ(Differing(*marked, *sheetNormal, KeyRect(4030)), 0);
+    EXPECT_EQ(Differing(*marked, *sheetDown, KeyButtonRect(4011)), 0);
+    EXPECT_EQ(Differing(*marked, *sheetDown, KeyButtonRect(4022)), 0);
+    EXPECT_EQ(Differing(*marked, *sheetNormal, KeyButtonRect(4030)), 0);
     EXPECT_EQ(MediaDiffering(*marked, MediaButtonLayout[4], L"_d.png"), 0);
 
     // Esc back to its default; F1 and Mute stay changed.
@@ -206,8 +202,8 @@ TEST_F(MainWindowSkin, ChangedKeysAreShownPressedAndRestoringRepaintsOnlyTheirBu
 
     PumpMessages(std::chrono::milliseconds(1500));
     auto restored = Shot(L"main_window_restored");
-    EXPECT_EQ(Differing(*restored, *sheetNormal, KeyRect(4011)), 0);
-    EXPECT_EQ(Differing(*restored, *sheetDown, KeyRect(4022)), 0);
+    EXPECT_EQ(Differing(*restored, *sheetNormal, KeyButtonRect(4011)), 0);
+    EXPECT_EQ(Differing(*restored, *sheetDown, KeyButtonRect(4022)), 0);
     EXPECT_EQ(MediaDiffering(*restored, MediaButtonLayout[4], L"_d.png"), 0);
 }
 

@@ -13,6 +13,7 @@
 
 #include "bitmap_btn.h"
 #include "key_button_layout.h"
+#include "layout_rects.h"
 #include "main_window_layout.h"
 #include "skin_images.h"
 #include "in_process_input.h"
@@ -25,18 +26,8 @@ namespace {
 
 using skintest::Picture;
 
-const KeyButtonEntry &KeyEntry(int id)
-{
-    for (const KeyButtonEntry &e : KeyButtonLayout)
-        if (e.id == id) return e;
-    return KeyButtonLayout[0];
-}
-CRect KeyRect(int id)
-{
-    const KeyButtonEntry &e = KeyEntry(id);
-    return CRect(e.left, e.top, e.right, e.bottom);
-}
-CRect ToCRect(const SkinRect &r) { return CRect(r.left, r.top, r.right, r.bottom); }
+using skintest::KeyButtonRect;
+using skintest::ToCRect;
 
 // The owner of the buttons: keeps the sheets, paints the normal one as background and
 // records the commands its buttons send.
@@ -113,7 +104,7 @@ protected:
         sheetDown = std::make_unique<Picture>(skintest::SkinsFolder() + L"bk_d.png");
         ASSERT_TRUE(sheetNormal->loaded() && sheetOver->loaded() && sheetDown->loaded());
         ASSERT_TRUE(window.Load());
-        for (size_t i = 0; i < std::size(keyIds); ++i) window.SetUp(keys[i], KeyRect(keyIds[i]), keyIds[i]);
+        for (size_t i = 0; i < std::size(keyIds); ++i) window.SetUp(keys[i], KeyButtonRect(keyIds[i]), keyIds[i]);
         for (int i = 0; i < 2; ++i) CreateMedia(media[i], MediaButtonLayout[i]);
         // Park the pointer away from every button.
         ASSERT_TRUE(Xdo(L"mousemove 20 410 sleep 0.2"));
@@ -154,7 +145,7 @@ protected:
 
 TEST_F(SkinButtons, ButtonsShowTheirCutOfTheSheetsAsThePointerHoversAndPresses)
 {
-    const CRect esc = KeyRect(4011);
+    const CRect esc = KeyButtonRect(4011);
     EXPECT_EQ(Differing(L"buttons_normal", *sheetNormal, esc), 0);
     // The sheets really differ there, so the checks below tell the looks apart.
     ASSERT_GT(skintest::DifferingPixels(*sheetNormal, 0, 0, *sheetOver, esc), 20);
@@ -164,7 +155,7 @@ TEST_F(SkinButtons, ButtonsShowTheirCutOfTheSheetsAsThePointerHoversAndPresses)
     ASSERT_TRUE(Xdo(L"mousemove --sync " + std::to_wstring(centre.x) + L" " + std::to_wstring(centre.y)));
     EXPECT_EQ(keys[0].mouseOver, 1);
     EXPECT_EQ(Differing(L"buttons_hover", *sheetOver, esc), 0);
-    EXPECT_EQ(Differing(L"buttons_hover_neighbour", *sheetNormal, KeyRect(4054)), 0);
+    EXPECT_EQ(Differing(L"buttons_hover_neighbour", *sheetNormal, KeyButtonRect(4054)), 0);
 
     ASSERT_TRUE(Xdo(L"mousedown 1"));
     EXPECT_EQ(Differing(L"buttons_pressed", *sheetDown, esc), 0);
@@ -184,7 +175,7 @@ TEST_F(SkinButtons, CheckedButtonShowsThePressedCutAlsoUnderThePointer)
     keys[2].checked = 1;
     keys[2].Invalidate(TRUE);
     Pump(std::chrono::milliseconds(200));
-    const CRect backspace = KeyRect(4081);
+    const CRect backspace = KeyButtonRect(4081);
     EXPECT_EQ(Differing(L"checked", *sheetDown, backspace), 0);
     const CPoint centre = backspace.CenterPoint();
     ASSERT_TRUE(Xdo(L"mousemove --sync " + std::to_wstring(centre.x) + L" " + std::to_wstring(centre.y)));
@@ -202,19 +193,19 @@ TEST_F(SkinButtons, EqualsAndBackspaceTouchAndColumn517BelongsToBackspace)
 
 TEST_F(SkinButtons, PressingWithTheButtonHeldFromElsewhereChangesNothing)
 {
-    const CPoint centre = KeyRect(4091).CenterPoint();
+    const CPoint centre = KeyButtonRect(4091).CenterPoint();
     ASSERT_TRUE(Xdo(L"mousemove 30 400 sleep 0.2"));
     ASSERT_TRUE(Xdo(L"mousedown 1"));
     ASSERT_TRUE(Xdo(L"mousemove " + std::to_wstring(centre.x) + L" " + std::to_wstring(centre.y)));
     EXPECT_EQ(keys[3].mouseOver, 0);
-    EXPECT_EQ(Differing(L"held_from_elsewhere", *sheetNormal, KeyRect(4091)), 0);
+    EXPECT_EQ(Differing(L"held_from_elsewhere", *sheetNormal, KeyButtonRect(4091)), 0);
     ASSERT_TRUE(Xdo(L"mouseup 1"));
 }
 
 TEST_F(SkinButtons, ToggleModeFlipsOnceAndSendsOneCommandWithoutAClick)
 {
     keys[1].toggleMode = 1;
-    const CPoint centre = KeyRect(4054).CenterPoint();
+    const CPoint centre = KeyButtonRect(4054).CenterPoint();
     window.commands.clear();
     ASSERT_TRUE(Xdo(L"mousemove --sync " + std::to_wstring(centre.x) + L" " + std::to_wstring(centre.y) + L" click 1"));
     EXPECT_EQ(keys[1].checked, 1);
@@ -222,7 +213,7 @@ TEST_F(SkinButtons, ToggleModeFlipsOnceAndSendsOneCommandWithoutAClick)
     EXPECT_EQ(window.commands[0].first, MAKEWPARAM(4054, 0));
     EXPECT_EQ(window.commands[0].second, reinterpret_cast<LPARAM>(keys[1].m_hWnd));
     // Being pressed does not count in toggle mode; checked shows the pressed cut.
-    EXPECT_EQ(Differing(L"toggle_checked", *sheetDown, KeyRect(4054)), 0);
+    EXPECT_EQ(Differing(L"toggle_checked", *sheetDown, KeyButtonRect(4054)), 0);
 }
 
 TEST_F(SkinButtons, MediaKeysFollowTheirMasksAndAreMarkedWithTheirPressedPicture)
@@ -282,7 +273,7 @@ TEST_F(SkinButtons, TooltipAttachedTwiceHasOneToolWithTheSecondText)
     keys[1].AttachTooltip(nullptr);
     media[0].AttachTooltip(L"Stop");
     // The tooltips come to life with the first mouse message relayed to them.
-    for (POINT p : {KeyRect(4011).CenterPoint(), KeyRect(4054).CenterPoint(),
+    for (POINT p : {KeyButtonRect(4011).CenterPoint(), KeyButtonRect(4054).CenterPoint(),
                     CPoint(MediaButtonLayout[0].rect.left + 9, MediaButtonLayout[0].rect.top + 12)})
         ASSERT_TRUE(Xdo(L"mousemove " + std::to_wstring(p.x) + L" " + std::to_wstring(p.y) + L" sleep 0.2"));
     ASSERT_NE(keys[0].toolTip.m_hWnd, nullptr);

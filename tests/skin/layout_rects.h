@@ -1,0 +1,16 @@
+// The main window's layout tables as rectangles for tests that click or look at
+// buttons.
+#pragma once
+#include "classlib.h"
+#include "key_button_layout.h"
+#include "main_window_layout.h"
+
+namespace skintest {
+
+inline CRect ToCRect(const SkinRect &r) { return CRect(r.left, r.top, r.right, r.bottom); }
+
+// The rectangle of the key button with control id `id`; empty (and a test failure)
+// for an id that has no key button.
+CRect KeyButtonRect(int id);
+
+}  // namespace skintest
