@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "reset_ids.h"
 #include "draw_skin_text.h"
+#include "window_canvas.h"
 
 const RECT CResetConfirmDlg::kOkRect = {140, 105, 205, 136};
 const RECT CResetConfirmDlg::kCancelRect = {220, 105, 295, 136};
@@ -97,25 +98,11 @@ BOOL CResetConfirmDlg::OnEraseBkgnd(CDC *) { return TRUE; }
 void CResetConfirmDlg::OnPaint()
 {
     CPaintDC dc(this);
-    CRect frame;
-    GetWindowRect(&frame);
-    const int width = frame.Width(), height = frame.Height();
-
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap canvas;
-    canvas.CreateCompatibleBitmap(&dc, width, height);
-    HGDIOBJ previous = memory.SelectObject(&canvas);
-    {
-        Gdiplus::Graphics graphics(memory.GetSafeHdc());
-        if (m_imgNormal && m_imgNormal->GetLastStatus() == Gdiplus::Ok)
-            graphics.DrawImage(m_imgNormal.get(), Gdiplus::Rect(0, 0, width, height), 0, 0, width, height,
-                               Gdiplus::UnitPixel);
-    }
-    DrawSkinText(memory.GetSafeHdc(), GetLanguageText(L"config", L"restore"), 9.0f, 0, 10, 5, 200, 25);
-    DrawSkinText(memory.GetSafeHdc(), GetLanguageText(L"config", L"info"), 10.0f, 0, 65, 50, 280, 50);
-    dc.BitBlt(0, 0, width, height, &memory, 0, 0, SRCCOPY);
-    if (previous) memory.SelectObject(previous);
+    WindowCanvas canvas(*this, dc);
+    canvas.DrawBackground(m_imgNormal.get());
+    DrawSkinText(canvas.hdc(), GetLanguageText(L"config", L"restore"), 9.0f, 0, 10, 5, 200, 25);
+    DrawSkinText(canvas.hdc(), GetLanguageText(L"config", L"info"), 10.0f, 0, 65, 50, 280, 50);
+    canvas.Present();
 }
 
 CResetDlg::CResetDlg(CWnd *parent) : CResetConfirmDlg(L"Reset_n.jpg", L"Reset_o.jpg", L"Reset_d.jpg", parent) {}

@@ -8,6 +8,7 @@
 #include "key_names.h"
 #include "single_key_ids.h"
 #include "single_key_layout.h"
+#include "window_canvas.h"
 
 namespace {
 
@@ -170,22 +171,9 @@ BOOL CSingleKeySettingDlg::OnEraseBkgnd(CDC *) { return TRUE; }  // the paint co
 void CSingleKeySettingDlg::OnPaint()
 {
     CPaintDC paint(this);
-    CRect frame;
-    GetWindowRect(&frame);
-    const int width = frame.Width(), height = frame.Height();
-
-    CDC memory;
-    memory.CreateCompatibleDC(&paint);
-    CBitmap canvas;
-    canvas.CreateCompatibleBitmap(&paint, width, height);
-    HGDIOBJ previous = memory.SelectObject(&canvas);
-    {
-        Gdiplus::Graphics graphics(memory.GetSafeHdc());
-        if (m_imgNormal)
-            graphics.DrawImage(m_imgNormal, Gdiplus::Rect(0, 0, width, height), 0, 0, width, height, Gdiplus::UnitPixel);
-    }
-    DrawName(memory.GetSafeHdc(), m_defaultKey, SingleKeyTextLayout[SINGLEKEY_DEFAULT_NAME], kDefaultNameColour);
-    DrawName(memory.GetSafeHdc(), m_newKey, SingleKeyTextLayout[SINGLEKEY_NEW_NAME], kNewNameColour);
-    paint.BitBlt(0, 0, width, height, &memory, 0, 0, SRCCOPY);
-    if (previous) memory.SelectObject(previous);
+    WindowCanvas canvas(*this, paint);
+    canvas.DrawBackground(m_imgNormal);
+    DrawName(canvas.hdc(), m_defaultKey, SingleKeyTextLayout[SINGLEKEY_DEFAULT_NAME], kDefaultNameColour);
+    DrawName(canvas.hdc(), m_newKey, SingleKeyTextLayout[SINGLEKEY_NEW_NAME], kNewNameColour);
+    canvas.Present();
 }
