@@ -22,6 +22,7 @@ struct RuleCase {
     const wchar_t *module;
     std::vector<int> switches;  // profiles made current, in order
 };
+void PrintTo(const RuleCase &c, std::ostream *os) { *os << c.what; }
 
 const RuleCase kCases[] = {
     {"exact name, other case", 1, {{L"", 0}, {L"game.exe", 1}, {L"", 0}}, L"Game.EXE", {2}},

@@ -22,6 +22,7 @@ struct SwitchCase {
     std::uint8_t finalProfile;  // the keyboard's active profile afterwards
     int firstTickMessages;      // settings window told on the first switching tick
 };
+void PrintTo(const SwitchCase &c, std::ostream *os) { *os << c.what; }
 
 const SwitchCase kCases[] = {
     {"exact name in other case", L"Game.EXE", 1, {{L"", 0}, {L"game.exe", 1}, {L"", 0}}, 2, 1},

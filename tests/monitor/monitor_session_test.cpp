@@ -26,6 +26,7 @@ struct LinkCase {
     std::vector<std::uint32_t> requests;
     bool openAfter;
 };
+void PrintTo(const LinkCase &c, std::ostream *os) { *os << c.what; }
 
 constexpr std::uint32_t REG = IOCTL_KB_REGISTER_MONITOR;
 constexpr std::uint32_t UNREG = IOCTL_KB_UNREGISTER_MONITOR;
