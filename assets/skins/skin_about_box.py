@@ -63,7 +63,6 @@ def draw_background():
     draw.text((56, 49), "Q9 Gaming Keyboard Monitor", font=kit.font(12, bold=True), fill=(60, 64, 70), anchor="lm")
     # A thin rule above the OK button's row.
     draw.line([(15, 150), (width - 16, 150)], fill=(214, 218, 224))
-    draw.rectangle((0, 0, width - 1, height - 1), outline=(150, 156, 164))
     return img
 
 

@@ -90,9 +90,9 @@ TEST_F(ReadRegistryDefaultTest, ReadsAStringOfUpTo260BytesAndClosesTheKey)
     EXPECT_STREQ(buffer, L"htmlfile");
     EXPECT_TRUE(closed(key));
 
-    // 130 characters without a terminating zero: all of them, terminated.
-    const std::wstring full(130, L'c');
-    key = keyWith(REG_SZ, full.data(), 260);
+    // 129 characters and the zero: 260 bytes, the most that is read.
+    const std::wstring full(129, L'c');
+    key = keyWith(REG_SZ, full.c_str(), 260);
     ASSERT_TRUE(ReadRegistryDefault(key, buffer));
     EXPECT_EQ(std::wstring(buffer), full);
 }
@@ -111,6 +111,7 @@ TEST_F(ReadRegistryDefaultTest, FailsOnAMissingLongOrNonStringValue)
     const Case cases[] = {
         {"missing", REG_SZ, nullptr, 0},
         {"too long", REG_SZ, tooLong.c_str(), 402},
+        {"one character too long", REG_SZ, tooLong.c_str(), 262},
         {"number", REG_DWORD, &number, 4},
     };
     for (const Case &c : cases) {

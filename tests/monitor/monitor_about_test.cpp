@@ -338,7 +338,16 @@ protected:
     {
         MonitorAboutTest::SetUp();
         if (HasFatalFailure()) return;
-        mark = makeMarkProgram(L"browser.exe");
+        // A short path: the registry's commands are read 260 bytes at most.
+        mark.path = testsupport::TestsFolder() + L"about browser.exe";
+        ::CopyFileW((testsupport::TestsFolder() + L"monitor_mark_program.exe").c_str(), mark.path.c_str(), FALSE);
+        ::DeleteFileW((mark.path + L".mark").c_str());
+    }
+    void TearDown() override
+    {
+        MonitorAboutTest::TearDown();
+        ::DeleteFileW((mark.path + L".mark").c_str());
+        ::DeleteFileW(mark.path.c_str());
     }
     std::wstring markCommand() const { return L"\"" + mark.path + L"\" \"%1\""; }
     // Clicks the site link; the message box it brings, if any.
