@@ -14,5 +14,9 @@ constexpr const wchar_t *DRIVER_WINDOW_NAME = L"TavroQ9KeyboardDriver";
 constexpr const wchar_t *SETTING_MUTEX_NAME = L"TAVROQ9_SETTING_MUTEX";
 constexpr const wchar_t *MONITOR_MUTEX_NAME = L"TAVROQ9_Q9MON_MUTEX";
 
+// The maker's web site and forum, opened from both programs.
+constexpr const wchar_t *WEBSITE_ADDRESS = L"https://www.example.com/";
+constexpr const wchar_t *FORUM_ADDRESS = L"https://forum.example.com/";
+
 static_assert(WM_MON_REGISTERSETTING == 0x602 && WM_MON_RELOADSETTING == 0x605);
 static_assert(WM_SETTING_PROFILECHANGED == 0x606 && WM_SETTING_RESERVED == 0x608);

@@ -33,6 +33,8 @@ protected:
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     void OnOpenSettings();
     void OnExit();
+    // Not offered by the tray menu; any program may post the command.
+    void OnAbout();
     BOOL OnDeviceChange(UINT eventType, DWORD_PTR data);
     void OnDestroy();
     LRESULT OnSessionChange(WPARAM wParam, LPARAM lParam);

@@ -12,6 +12,7 @@
 #include "key_button_layout.h"
 #include "main_window_layout.h"
 #include "q9_records.h"
+#include "shared_names.h"
 #include "resource.h"
 #include "skin_picture_loader.h"
 #include "tavro_bmp_btn.h"
@@ -22,8 +23,6 @@ constexpr UINT ID_OPEN_WEBSITE = 29441;
 constexpr UINT ID_OPEN_FORUM = 29442;
 constexpr UINT ID_EMPTY_COMMAND = 29443;
 
-constexpr const wchar_t *WEBSITE_ADDRESS = L"https://www.example.com/";
-constexpr const wchar_t *FORUM_ADDRESS = L"https://forum.example.com/";
 
 // Control ids of the macro keys G1..G5 (their key-table positions + 4000).
 constexpr int MACROKEY_CONTROL_IDS[5] = {4059, 4073, 4076, 4078, 4095};
