@@ -531,6 +531,14 @@ TEST_F(SkinnedCombo, SelectionFieldShowsTheChoiceAndNothingWhenThereIsNone)
         // Inside the focus rectangle's line.
         const CRect inner(field.left + 2, field.top + 2, field.right - 2, field.bottom - 2);
         EXPECT_EQ(screen->pixel(inner.right - 3, inner.CenterPoint().y), c.back);
+        // The dotted focus rectangle runs along the drawn item's edge (inside the field's
+        // one-pixel frame), only while focused.
+        int dotted = 0;
+        for (int x = field.left + 1; x < field.right - 1; ++x) dotted += screen->pixel(x, field.top + 1) != c.back;
+        if (c.focused)
+            EXPECT_GT(dotted, 10);
+        else
+            EXPECT_EQ(dotted, 0);
         const Ink text = InkIn(*screen, inner, c.back);
         if (c.hasText) {
             EXPECT_GT(text.count, 5);
