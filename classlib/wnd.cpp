@@ -78,6 +78,25 @@ bool IsLibraryClass(const wchar_t *className, HINSTANCE instance)
     return className && ::GetClassInfoExW(instance, className, &info) && info.lpfnWndProc == &AfxWndProc;
 }
 
+// The child of `parent` that asks for the height of its items. The request names the
+// control only by its id, which skinned windows give to many controls at once (0), so a
+// list box or combo box is looked for among the children of its own kind.
+CWnd *MeasuringChild(HWND parent, const MEASUREITEMSTRUCT &item)
+{
+    const wchar_t *kind = item.CtlType == ODT_LISTBOX ? L"ListBox" : item.CtlType == ODT_COMBOBOX ? L"ComboBox" : nullptr;
+    if (kind) {
+        for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            if (static_cast<UINT>(::GetDlgCtrlID(child)) != item.CtlID) continue;
+            wchar_t className[16] = {};
+            ::GetClassNameW(child, className, 16);
+            if (::CompareStringOrdinal(className, -1, kind, -1, TRUE) != CSTR_EQUAL) continue;
+            if (CWnd *window = CWnd::FromHandle(child)) return window;
+        }
+        return nullptr;
+    }
+    return CWnd::FromHandle(::GetDlgItem(parent, static_cast<int>(item.CtlID)));
+}
+
 }  // namespace
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -411,11 +430,13 @@ void CWnd::OnMeasureItem(int id, LPMEASUREITEMSTRUCT item)
             menu->MeasureItem(item);
             return;
         }
-    } else if (CWnd *child = GetDlgItem(static_cast<int>(item->CtlID))) {
+    } else if (CWnd *child = MeasuringChild(m_hWnd, *item)) {
         LRESULT ignored = 0;
         if (child->OnChildNotify(WM_MEASUREITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(item), &ignored))
             return;
     }
+    // Also the way of a control that asks before its object holds it (a combo box asks
+    // while it is being created): the control keeps the height it proposed.
     Default();
 }
 
