@@ -1,4 +1,5 @@
 #include "button.h"
+#include "owner_draw.h"
 
 BOOL CButton::Create(const wchar_t *caption, DWORD style, const RECT &rect, CWnd *parent, UINT id)
 {
@@ -20,15 +21,6 @@ void CButton::SetButtonStyle(UINT style, BOOL redraw)
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult)
 {
-    if (message == WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        *pResult = TRUE;
-        return TRUE;
-    }
-    if (message == WM_MEASUREITEM) {
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-        *pResult = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return classlib::ReflectOwnerDraw(*this, message, lParam, pResult) ||
+           CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

@@ -1,6 +1,5 @@
 #include "combo_box.h"
-
-#include <vector>
+#include "owner_draw.h"
 
 BOOL CComboBox::Create(DWORD style, const RECT &rect, CWnd *parent, UINT id)
 {
@@ -28,15 +27,7 @@ int CComboBox::GetLBTextLen(int index) const
 }
 void CComboBox::GetLBText(int index, CString &text) const
 {
-    const int length = GetLBTextLen(index);
-    if (length <= 0) {
-        text = CString();
-        return;
-    }
-    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
-    const int copied = static_cast<int>(
-        ::SendMessageW(m_hWnd, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data())));
-    text = copied > 0 ? CString(buffer.data(), copied) : CString();
+    text = classlib::EntryText(m_hWnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, index);
 }
 void CComboBox::ShowDropDown(BOOL show) { ::SendMessageW(m_hWnd, CB_SHOWDROPDOWN, static_cast<WPARAM>(show), 0); }
 BOOL CComboBox::GetDroppedState() const
@@ -46,15 +37,6 @@ BOOL CComboBox::GetDroppedState() const
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult)
 {
-    if (message == WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        *pResult = TRUE;
-        return TRUE;
-    }
-    if (message == WM_MEASUREITEM) {
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-        *pResult = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return classlib::ReflectOwnerDraw(*this, message, lParam, pResult) ||
+           CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

@@ -1,6 +1,5 @@
 #include "list_box.h"
-
-#include <vector>
+#include "owner_draw.h"
 
 BOOL CListBox::Create(DWORD style, const RECT &rect, CWnd *parent, UINT id)
 {
@@ -45,28 +44,11 @@ int CListBox::GetTextLen(int index) const
 }
 void CListBox::GetText(int index, CString &text) const
 {
-    const int length = GetTextLen(index);
-    if (length <= 0) {
-        text = CString();
-        return;
-    }
-    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
-    const int copied = static_cast<int>(
-        ::SendMessageW(m_hWnd, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data())));
-    text = copied > 0 ? CString(buffer.data(), copied) : CString();
+    text = classlib::EntryText(m_hWnd, LB_GETTEXTLEN, LB_GETTEXT, index);
 }
 
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult)
 {
-    if (message == WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        *pResult = TRUE;
-        return TRUE;
-    }
-    if (message == WM_MEASUREITEM) {
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-        *pResult = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return classlib::ReflectOwnerDraw(*this, message, lParam, pResult) ||
+           CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
