@@ -18,6 +18,7 @@ import skin_single_key  # noqa: E402
 import skin_reset_dialogs  # noqa: E402
 import skin_profile_dialog  # noqa: E402
 import skin_macro_icons  # noqa: E402
+import skin_macro_dialog  # noqa: E402
 
 # One entry per skinned window; a new window's skin adds its module here.
 WINDOW_SKINS = [
@@ -26,6 +27,7 @@ WINDOW_SKINS = [
     skin_reset_dialogs,
     skin_profile_dialog,
     skin_macro_icons,
+    skin_macro_dialog,
 ]
 
 
