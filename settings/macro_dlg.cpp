@@ -48,6 +48,16 @@ Proc Export(HMODULE library, const char *name)
 
 CRect ToCRect(const SkinRect &r) { return CRect(r.left, r.top, r.right, r.bottom); }
 
+// A drop-down list's window height is its field and its opened list together. The
+// field's own rectangle leaves no room for the list, which would open less than one
+// entry high: the window also takes the height of every entry.
+void PlaceDropDown(CComboBox &combo, const SkinRect &field)
+{
+    const int itemHeight = static_cast<int>(combo.SendMessage(CB_GETITEMHEIGHT, 0, 0));
+    const int listHeight = itemHeight > 0 ? itemHeight * combo.GetCount() + 2 * ::GetSystemMetrics(SM_CYBORDER) : 0;
+    combo.MoveWindow(field.left, field.top, field.width(), field.height() + listHeight);
+}
+
 // A stored index can come from a foreign registry value or profile file. A command
 // outside the table plays nothing, so it is shown without a name; a profile outside
 // 1..3 switches to profile 1, so it is shown as profile 1.
@@ -172,11 +182,11 @@ void CMacroDlg::InitLayout()
     button(m_btnCommand, MACRO_BTN_COMMAND);
 
     auto place = [](CWnd &control, const SkinRect &r) { control.MoveWindow(r.left, r.top, r.width(), r.height()); };
-    place(m_comboCommand, MacroControlLayout[MACRO_CTL_COMMAND]);
     for (const CString &name : AidCommandNames) m_comboCommand.AddString(name);
+    PlaceDropDown(m_comboCommand, MacroControlLayout[MACRO_CTL_COMMAND]);
     button(m_btnProfile, MACRO_BTN_PROFILE);
-    place(m_comboProfile, MacroControlLayout[MACRO_CTL_PROFILE]);
     for (const CString &name : ProfileNames) m_comboProfile.AddString(name);
+    PlaceDropDown(m_comboProfile, MacroControlLayout[MACRO_CTL_PROFILE]);
 
     place(m_editLoop, MacroControlLayout[MACRO_CTL_LOOP]);
     m_editLoop.SendMessage(EM_LIMITTEXT, kLoopEditChars);

@@ -29,6 +29,7 @@ constexpr int kLoopId = 1002;
 constexpr int kDelayId = 1004;
 constexpr int kListItemHeight = 20;
 
+std::string Narrow(const std::wstring &text) { return std::string(text.begin(), text.end()); }
 CRect ToCRect(const SkinRect &r) { return CRect(r.left, r.top, r.right, r.bottom); }
 Bytes Code(tagQ9_KEYCODE code) { return {code.type, code.data[0], code.data[1], code.data[2]}; }
 
@@ -202,6 +203,56 @@ protected:
         ::GetWindowRect(window, &frame);
         return skintest::DifferingPixels(*shot, frame.left, frame.top, *mainNormal,
                                          ToCRect(FixedButtonLayout[FIXED_G1 + slot].rect));
+    }
+
+    // The drop-down list a choice button opened: clicks its entry `index`.
+    void PickFromDropDown(int index)
+    {
+        HWND list = nullptr;
+        PumpUntil(
+            [&] {
+                for (HWND w : VisibleProcessWindows(program->id(), L"ComboLBox")) list = w;
+                return list != nullptr;
+            },
+            std::chrono::seconds(3));
+        ASSERT_NE(list, nullptr) << "no drop-down list";
+        CRect frame;
+        ::GetWindowRect(list, &frame);
+        const int itemHeight = static_cast<int>(::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+        ASSERT_GT(itemHeight, 0);
+        ASSERT_GE(frame.Height(), (index + 1) * itemHeight) << "the list does not show the entry";
+        const int x = frame.left + 40, y = frame.top + index * itemHeight + itemHeight / 2 + 1;
+        ASSERT_EQ(RunXdotool(L"mousemove --sync " + std::to_wstring(x) + L" " + std::to_wstring(y) + L" click 1"), 0);
+        PumpMessages(std::chrono::milliseconds(400));
+        EXPECT_FALSE(::IsWindowVisible(list));
+    }
+    // The system's file dialog the program button opened: types `path` and confirms, or cancels.
+    void ChooseFile(const std::wstring &path)
+    {
+        HWND files = nullptr;
+        PumpUntil(
+            [&] {
+                for (HWND w : VisibleProcessWindows(program->id(), L"#32770"))
+                    if (w != window && w != dialog) files = w;
+                return files != nullptr;
+            },
+            std::chrono::seconds(8));
+        ASSERT_NE(files, nullptr) << "no file dialog";
+        PumpMessages(std::chrono::milliseconds(500));
+        if (path.empty()) {
+            // Clicked: a key would also reach the macro-key dialog as the key to send.
+            CRect cancel;
+            ASSERT_TRUE(::GetWindowRect(::GetDlgItem(files, IDCANCEL), &cancel));
+            const CPoint c = cancel.CenterPoint();
+            ASSERT_EQ(RunXdotool(L"mousemove --sync " + std::to_wstring(c.x) + L" " + std::to_wstring(c.y) + L" click 1"),
+                      0);
+        } else {
+            ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key End shift+Home BackSpace type --delay 20 '" + path + L"'"),
+                      0);
+            ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key Return"), 0);
+        }
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(files) || !::IsWindowVisible(files); }, std::chrono::seconds(8)));
+        PumpMessages(std::chrono::milliseconds(400));
     }
 
     std::unique_ptr<Picture> macroNormal, macroDown, hidden, mainNormal;
@@ -442,6 +493,120 @@ TEST_F(MacroKeyDialog, AStoredMacroOpensListedAndTheMacroTabDiscardsIt)
     EXPECT_EQ(requestCodes(), WriteAndReadCodes());
     EXPECT_EQ(KeyboardArea(0), Bytes(96, 0));
     EXPECT_EQ(KeyboardEntry(0), (Bytes{0x00, 0x04, 0x00, 0x00}));
+}
+
+TEST_F(MacroKeyDialog, ABasicCommandIsWrittenAsItsShortcutMacroEvenWhenOpenedAndConfirmedUnchanged)
+{
+    Start();
+    for (bool unchanged : {false, true}) {
+        SCOPED_TRACE(unchanged ? "confirmed unchanged" : "picked");
+        clearLog();
+        ASSERT_NE(Open(), nullptr);
+        if (!unchanged) {
+            Click(MACRO_BTN_COMMAND);
+            PickFromDropDown(1);  // Copy
+        }
+        Finish(MACRO_BTN_OK);
+        EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+        EXPECT_EQ(KeyboardArea(0), Area(1, {0x00, 0xE0, 0x00, 0x06, 0x80, 0x06, 0x80, 0xE0}));
+        EXPECT_EQ(KeyboardEntry(0), Code(DefaultKeyTable[MacroKeyTableIndex[0]]));
+        const tagQ9_KEYFUNCINFO record = StoredRecord(0);
+        EXPECT_EQ(record.funcMode, MACROKEY_MODE_COMMAND);
+        EXPECT_EQ(record.commandIndex, 1);
+        EXPECT_EQ(std::wstring(record.label), L"Copy");
+    }
+}
+
+TEST_F(MacroKeyDialog, AProgramChosenInTheFileDialogIsRunByItsSlotsCode)
+{
+    wchar_t full[MAX_PATH] = {};
+    ASSERT_GT(::GetFullPathNameW((DistFolder() + L"Q9Setting.exe").c_str(), MAX_PATH, full, nullptr), 0u);
+    const std::wstring path = full;
+    struct Case {
+        int slot;
+        std::uint8_t code;
+    };
+    Start();
+    for (const Case &c : {Case{0, 0x01}, Case{4, 0x05}}) {
+        SCOPED_TRACE(c.slot);
+        // Cancelling the file dialog changes nothing.
+        clearLog();
+        const std::vector<BYTE> stored = StoredBytes();
+        ASSERT_NE(Open(c.slot), nullptr);
+        Click(MACRO_BTN_PROGRAM);
+        ChooseFile(L"");
+        Finish(MACRO_BTN_OK);
+        EXPECT_TRUE(requestCodes().empty());
+        EXPECT_EQ(StoredBytes(), stored);
+
+        clearLog();
+        ASSERT_NE(Open(c.slot), nullptr);
+        Click(MACRO_BTN_PROGRAM);
+        ChooseFile(path);
+        Finish(MACRO_BTN_OK);
+        EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+        EXPECT_EQ(KeyboardEntry(c.slot), (Bytes{0x0E, 0x00, 0x00, c.code}));
+        EXPECT_EQ(KeyboardArea(c.slot), Bytes(96, 0));
+        const tagQ9_KEYFUNCINFO record = StoredRecord(c.slot);
+        EXPECT_EQ(record.funcMode, MACROKEY_MODE_RUNPROGRAM);
+        EXPECT_EQ(std::wstring(record.programFile), L"Q9Setting.exe");
+        EXPECT_EQ(CString(record.programPath).CompareNoCase(path.c_str()), 0) << Narrow(record.programPath) << " / " << Narrow(path);
+        EXPECT_EQ(std::wstring(record.label), L"Q9Setting.exe");
+    }
+}
+
+TEST_F(MacroKeyDialog, AProfileSwitchIsWrittenAsTheProfilesCode)
+{
+    Start();
+    ASSERT_NE(Open(1), nullptr);
+    Click(MACRO_BTN_PROFILE);
+    PickFromDropDown(2);
+    Finish(MACRO_BTN_OK);
+    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    EXPECT_EQ(KeyboardEntry(1), (Bytes{0x70, 0x03, 0x00, 0x00}));
+    const tagQ9_KEYFUNCINFO record = StoredRecord(1);
+    EXPECT_EQ(record.funcMode, MACROKEY_MODE_PROFILE);
+    EXPECT_EQ(record.profileIndex, 2);
+    EXPECT_EQ(std::wstring(record.label), L"Profile 3");
+    EXPECT_GT(LabelPixels(1, L"macro_label_profile"), 10);
+}
+
+TEST_F(MacroKeyDialog, StoredIndexesOutsideTheirListsOpenAndSaveSafely)
+{
+    struct Case {
+        const char *name;
+        std::int32_t mode, command, profile;
+        Bytes entry, area;
+        const wchar_t *label;
+    };
+    const Case cases[] = {
+        {"command 99", MACROKEY_MODE_COMMAND, 99, 0, Code(DefaultKeyTable[MacroKeyTableIndex[0]]), Area(1, {}), L""},
+        {"command -1", MACROKEY_MODE_COMMAND, -1, 0, Code(DefaultKeyTable[MacroKeyTableIndex[0]]), Area(1, {}), L""},
+        {"profile 7", MACROKEY_MODE_PROFILE, 0, 7, {0x70, 0x01, 0x00, 0x00}, Bytes(96, 0), L"Profile 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tagQ9_KEYFUNCINFO record{};
+        record.funcMode = c.mode;
+        record.commandIndex = c.command;
+        record.profileIndex = c.profile;
+        StoreRecord(0, record);
+        // The keyboard still plays another macro, so that the saved record differs.
+        SetKeyboard(0, Area(1, {0x00, 0xE0, 0x00, 0x06, 0x80, 0x06, 0x80, 0xE0}));
+        Start();
+        ASSERT_NE(Open(), nullptr);
+        Finish(MACRO_BTN_OK);
+        EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+        ASSERT_EQ(program->wait(std::chrono::milliseconds(0)), std::nullopt) << "the program ended";
+        EXPECT_EQ(KeyboardEntry(0), c.entry);
+        EXPECT_EQ(KeyboardArea(0), c.area);
+        EXPECT_EQ(std::wstring(StoredRecord(0).label), c.label);
+        ::PostMessageW(window, WM_CLOSE, 0, 0);
+        program->wait(std::chrono::seconds(5));
+        program.reset();
+        monitor.reset();
+        clearLog();
+    }
 }
 
 TEST_F(MacroKeyDialog, CancelAndCloseChangeNothing)
