@@ -37,10 +37,10 @@ void CMyComboBox::DrawItem(LPDRAWITEMSTRUCT item)
         CString text;
         GetLBText(static_cast<int>(item->itemID), text);
         dc.SetBkMode(TRANSPARENT);
-        // Tabs are counted from where the text starts, so that a tabbed column lines up
-        // the same in the selection field and in the opened list.
+        // The tab stop is counted from the context's origin, the item's left edge in the
+        // opened list, not from where the text starts five pixels in.
         const int tabStops[1] = {kTabStop};
-        ::TabbedTextOutW(dc, rect.left, rect.top, text.GetString(), text.GetLength(), 1, tabStops, rect.left);
+        ::TabbedTextOutW(dc, rect.left, rect.top, text.GetString(), text.GetLength(), 1, tabStops, 0);
     }
     dc.Detach();  // the context stays the system's
 }

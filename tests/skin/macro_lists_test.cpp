@@ -531,6 +531,14 @@ TEST_F(SkinnedCombo, SelectionFieldShowsTheChoiceAndNothingWhenThereIsNone)
         // Inside the focus rectangle's line.
         const CRect inner(field.left + 2, field.top + 2, field.right - 2, field.bottom - 2);
         EXPECT_EQ(screen->pixel(inner.right - 3, inner.CenterPoint().y), c.back);
+        // The dotted focus rectangle runs along the drawn item's edge (inside the field's
+        // one-pixel frame), only while focused.
+        int dotted = 0;
+        for (int x = field.left + 1; x < field.right - 1; ++x) dotted += screen->pixel(x, field.top + 1) != c.back;
+        if (c.focused)
+            EXPECT_GT(dotted, 10);
+        else
+            EXPECT_EQ(dotted, 0);
         const Ink text = InkIn(*screen, inner, c.back);
         if (c.hasText) {
             EXPECT_GT(text.count, 5);
@@ -541,9 +549,9 @@ TEST_F(SkinnedCombo, SelectionFieldShowsTheChoiceAndNothingWhenThereIsNone)
     }
 }
 
-// "i<tab>MM": the MM lands 50 pixels right of where the text starts, as an item "MM"
-// shows. Tall items show that the text starts at the item's top.
-TEST_F(SkinnedCombo, TabMovesTheRestFiftyPixelsAndTextStartsAtTheTop)
+// "i<tab>MM": the MM lands at the tab stop, 50 pixels from the item's left edge, where
+// an item "MM" starts 5 pixels in. Tall items show that the text starts at the top.
+TEST_F(SkinnedCombo, TabMovesTheRestToFiftyPixelsFromTheItemsEdgeAndTextStartsAtTheTop)
 {
     ::SendMessageW(combo.m_hWnd, CB_SETITEMHEIGHT, 0, 30);
     combo.SetCurSel(3);
@@ -558,7 +566,9 @@ TEST_F(SkinnedCombo, TabMovesTheRestFiftyPixelsAndTextStartsAtTheTop)
     ASSERT_GT(i.count, 2);
     const Ink rest = InkIn(*screen, CRect(tabbed.left + 20, tabbed.top, tabbed.left + 150, tabbed.bottom), kBlack);
     ASSERT_GT(rest.count, 5);
-    EXPECT_EQ(rest.left - mm.left, 50);
+    // Both texts start 5 pixels into their item; the tab stop is 50 pixels from the
+    // item's left edge.
+    EXPECT_EQ(rest.left - mm.left, 45);
     EXPECT_LE(mm.top - plain.top, 5);
 }
 
