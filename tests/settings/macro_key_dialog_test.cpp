@@ -609,6 +609,59 @@ TEST_F(MacroKeyDialog, StoredIndexesOutsideTheirListsOpenAndSaveSafely)
     }
 }
 
+TEST_F(MacroKeyDialog, AFullAreaDecodesToFortySixStepsWhateverItsLastTwoBytes)
+{
+    Bytes steps;
+    for (int i = 0; i < 23; ++i) steps.insert(steps.end(), {0x00, 0x04, 0x80, 0x04});
+    Bytes area = Area(2, steps);
+    area[94] = 0x12;
+    area[95] = 0x34;
+    SetKeyboard(0, area);
+    Start();
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Steps().size(), 46u);
+    EXPECT_EQ(ControlText(kLoopId), L"2");
+    Finish(MACRO_BTN_OK);
+    area[94] = area[95] = 0x00;  // saved again with its end mark
+    EXPECT_EQ(KeyboardArea(0), area);
+}
+
+TEST_F(MacroKeyDialog, AFailedWriteIsReadBackAndAFailedReadBackStoresAndAnnouncesNothing)
+{
+    struct Case {
+        const char *name;
+        std::uint32_t failing;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"write fails", IOCTL_KB_SET_KEY_TABLE, true},
+        {"read-back fails", IOCTL_KB_GET_KEY_TABLE, false},
+    };
+    Start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLog();
+        monitor->clear();
+        const std::vector<BYTE> stored = StoredBytes();
+        ASSERT_TRUE(keyboard.failRequest(c.failing));
+        ASSERT_NE(Open(), nullptr);
+        Click(MACRO_BTN_MACROTAB);
+        Xdo(c.stored ? L"key a" : L"key b");
+        Finish(MACRO_BTN_OK);
+        EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+        PumpMessages(std::chrono::milliseconds(300));
+        if (c.stored) {
+            EXPECT_EQ(std::wstring(StoredRecord(0).label), L"A A ");
+            EXPECT_TRUE(ReloadPosted());
+        } else {
+            EXPECT_EQ(StoredBytes(), stored);
+            EXPECT_FALSE(ReloadPosted());
+        }
+    }
+    // The label shows the block in memory even so.
+    EXPECT_GT(LabelPixels(0, L"macro_label_read_failed"), 10);
+}
+
 TEST_F(MacroKeyDialog, CancelAndCloseChangeNothing)
 {
     Start();
