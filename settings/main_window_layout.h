@@ -1,12 +1,14 @@
 // Where the main window's fixed buttons and media keys sit; the key buttons are in
 // key_button_layout.h.
 #pragma once
+#include <windows.h>
 
 // A rectangle in the main window's client pixels, right and bottom exclusive.
 struct SkinRect {
     int left, top, right, bottom;
     int width() const { return right - left; }
     int height() const { return bottom - top; }
+    RECT ToRect() const { return RECT{left, top, right, bottom}; }
 };
 
 // The twelve fixed buttons, in creation order. Control id 0 means the window tells

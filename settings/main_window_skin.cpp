@@ -82,7 +82,7 @@ void CQ9SettingDlg::CreateSkinControls()
                                              &m_btnMacroKey[2], &m_btnMacroKey[3], &m_btnMacroKey[4], &m_btnProfile};
     for (int i = 0; i < FIXED_BUTTON_COUNT; ++i) {
         const SkinRect &r = FixedButtonLayout[i].rect;
-        fixed[i]->CreateOnSheets(this, CRect(r.left, r.top, r.right, r.bottom), static_cast<UINT>(FixedButtonLayout[i].id),
+        fixed[i]->CreateOnSheets(this, r.ToRect(), static_cast<UINT>(FixedButtonLayout[i].id),
                                   &m_bmpNormal, &m_bmpOver, &m_bmpDown);
     }
     m_btnProfile.textColor = kProfileTextColor;
@@ -128,7 +128,7 @@ void CQ9SettingDlg::CreateMediaButtons()
         const int height = pictures.normal ? static_cast<int>(pictures.normal->GetHeight()) : 0;
         const int width = pictures.normal ? static_cast<int>(pictures.normal->GetWidth()) : 0;
         const SkinRect &r = entry.rect;
-        m_btnMedia[i].CreateWithRegion(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(r.left, r.top, r.right, r.bottom),
+        m_btnMedia[i].CreateWithRegion(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r.ToRect(),
                                        std::exchange(pictures.region, nullptr), this, static_cast<UINT>(entry.id));
         m_btnMedia[i].SetImages(pictures.normal.get(), pictures.over.get(), pictures.down.get(), 0, 0, width, height);
     }

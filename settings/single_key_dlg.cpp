@@ -103,7 +103,7 @@ void CSingleKeySettingDlg::InitLayout()
     CBitmapBtn *buttons[SINGLEKEY_BUTTON_COUNT] = {&m_btnOK, &m_btnCancel, &m_btnClose, &m_btnDefaultKey};
     for (int i = 0; i < SINGLEKEY_BUTTON_COUNT; ++i) {
         const SkinRect &r = SingleKeyButtonLayout[i];
-        buttons[i]->CreateOnSheets(this, CRect(r.left, r.top, r.right, r.bottom), 0, &m_bmpNormal, &m_bmpOver, &m_bmpDown);
+        buttons[i]->CreateOnSheets(this, r.ToRect(), 0, &m_bmpNormal, &m_bmpOver, &m_bmpDown);
     }
 }
 

@@ -19,6 +19,7 @@ import skin_reset_dialogs  # noqa: E402
 import skin_profile_dialog  # noqa: E402
 import skin_about_box  # noqa: E402
 import skin_macro_icons  # noqa: E402
+import skin_macro_dialog  # noqa: E402
 
 # One entry per skinned window; a new window's skin adds its module here.
 WINDOW_SKINS = [
@@ -28,6 +29,7 @@ WINDOW_SKINS = [
     skin_profile_dialog,
     skin_about_box,
     skin_macro_icons,
+    skin_macro_dialog,
 ]
 
 

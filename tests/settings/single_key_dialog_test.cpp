@@ -159,7 +159,7 @@ TEST_F(SingleKeyDialog, OpensCentredOverTheMainWindowAtTheSkinsSizeAndShowsBothN
     ASSERT_TRUE(shot->loaded());
     // The four buttons show their cut of the normal picture.
     for (const SkinRect &r : SingleKeyButtonLayout)
-        EXPECT_EQ(skintest::DifferingPixels(*shot, left, top, *dialogNormal, CRect(r.left, r.top, r.right, r.bottom)), 0);
+        EXPECT_EQ(skintest::DifferingPixels(*shot, left, top, *dialogNormal, r.ToRect()), 0);
     // The default key's name in green, the new one in black, over the background.
     int green = 0, black = 0;
     const SkinTextBox &d = SingleKeyTextLayout[SINGLEKEY_DEFAULT_NAME];

@@ -7,7 +7,7 @@
 
 namespace skintest {
 
-inline CRect ToCRect(const SkinRect &r) { return CRect(r.left, r.top, r.right, r.bottom); }
+inline CRect ToCRect(const SkinRect &r) { return r.ToRect(); }
 
 // The rectangle of the key button with control id `id`; empty (and a test failure)
 // for an id that has no key button.

@@ -1,0 +1,708 @@
+// The macro-key dialog in the real Q9Setting.exe: opened by clicking a macro key of the
+// keyboard picture, driven with clicks and keys through the X server, and what its OK
+// brings to the keyboard's key table and macro area, the registry and the key's label.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "default_settings.h"
+#include "kb_control_codes.h"
+#include "layout_rects.h"
+#include "key_codes.h"
+#include "macro_layout.h"
+#include "main_window_layout.h"
+#include "settings_program_fixture.h"
+#include "shared_names.h"
+#include "skin_screen.h"
+#include "test_registry.h"
+#include "xdotool_input.h"
+
+namespace testsupport {
+namespace {
+
+using skintest::Picture;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int kListId = 257;
+constexpr int kLoopId = 1002;
+constexpr int kDelayId = 1004;
+constexpr int kListItemHeight = 20;
+
+std::string Narrow(const std::wstring &text) { return std::string(text.begin(), text.end()); }
+using skintest::ToCRect;
+Bytes Code(tagQ9_KEYCODE code) { return {code.type, code.data[0], code.data[1], code.data[2]}; }
+
+// A 96-byte area: loop count, then the step bytes, zeros after them.
+Bytes Area(int loop, const Bytes &steps)
+{
+    Bytes area(96, 0);
+    area[0] = static_cast<std::uint8_t>(loop >> 8);
+    area[1] = static_cast<std::uint8_t>(loop & 0xFF);
+    std::memcpy(area.data() + 2, steps.data(), steps.size());
+    return area;
+}
+
+class MacroKeyDialog : public SettingsProgramTest {
+protected:
+    void SetUp() override
+    {
+        SettingsProgramTest::SetUp();
+        const std::wstring skins = skintest::SkinsFolder();
+        macroNormal = std::make_unique<Picture>(skins + L"MACRO\\Macro_n.JPG");
+        macroDown = std::make_unique<Picture>(skins + L"MACRO\\Macro_d.JPG");
+        hidden = std::make_unique<Picture>(skins + L"MACRO\\bk_hide.jpg");
+        mainNormal = std::make_unique<Picture>(skins + L"bk_n.png");
+        ASSERT_TRUE(macroNormal->loaded() && macroDown->loaded() && hidden->loaded() && mainNormal->loaded());
+    }
+
+    void Start()
+    {
+        ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
+        startRunningWithMonitor();
+        PumpMessages(std::chrono::milliseconds(500));
+    }
+
+    // Stores a block whose record of `slot` in profile 1 is `record` (the keyboard's
+    // read-back replaces only key tables and macro areas).
+    static void StoreRecord(int slot, const tagQ9_KEYFUNCINFO &record)
+    {
+        tagQ9_SETTINGINFO block;
+        MakeDefaultSettingsBlock(block);
+        block.profiles[0].keyFuncs[slot] = record;
+        const auto *bytes = reinterpret_cast<const BYTE *>(&block);
+        WriteSettingsValue(std::vector<BYTE>(bytes, bytes + sizeof block));
+    }
+    void SetKeyboard(int slot, const Bytes &area, const Bytes &entry = {})
+    {
+        KBSIM_STATE state = keyboardState();
+        KBSIM_PROFILE &profile = state.profiles[state.active - 1];
+        std::memcpy(&profile.macroData[slot * 96], area.data(), 96);
+        if (!entry.empty()) std::memcpy(&profile.keyTable[MacroKeyTableIndex[slot] * 4], entry.data(), 4);
+        setKeyboardState(state);
+    }
+
+    HWND Open(int slot = 0)
+    {
+        const SkinRect &g = FixedButtonLayout[FIXED_G1 + slot].rect;
+        EXPECT_TRUE(ClickWindow(window, (g.left + g.right) / 2, (g.top + g.bottom) / 2));
+        dialog = nullptr;
+        PumpUntil(
+            [&] {
+                for (HWND w : VisibleProcessWindows(program->id(), L"#32770"))
+                    if (w != window) dialog = w;
+                return dialog != nullptr;
+            },
+            std::chrono::seconds(5));
+        EXPECT_NE(dialog, nullptr) << "no dialog after the click";
+        PumpMessages(std::chrono::milliseconds(300));
+        return dialog;
+    }
+    void ClickAt(int x, int y)
+    {
+        ASSERT_TRUE(ClickWindow(dialog, x, y));
+        PumpMessages(std::chrono::milliseconds(250));
+    }
+    void Click(MacroButtonIndex button)
+    {
+        const SkinRect &r = MacroButtonLayout[button];
+        ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    void ClickControl(MacroControlIndex control)
+    {
+        const SkinRect &r = MacroControlLayout[control];
+        ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    void ClickStep(int index)
+    {
+        const SkinRect &r = MacroControlLayout[MACRO_CTL_STEPLIST];
+        ClickAt(r.left + 60, r.top + index * kListItemHeight + kListItemHeight / 2);
+    }
+    // Runs xdotool commands with the dialog focused.
+    void Xdo(const std::wstring &commands)
+    {
+        ASSERT_EQ(RunXdotool(FocusCommand(dialog) + L" " + commands), 0);
+        PumpMessages(std::chrono::milliseconds(400));
+    }
+    bool WaitClosed()
+    {
+        return PumpUntil([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }, std::chrono::seconds(5));
+    }
+    void Finish(MacroButtonIndex button)
+    {
+        Click(button);
+        ASSERT_TRUE(WaitClosed());
+        PumpUntil([&] { return requestCodes().size() >= WriteAndReadCodes().size(); }, std::chrono::seconds(3));
+        PumpMessages(std::chrono::milliseconds(300));
+    }
+
+    static std::vector<std::uint32_t> WriteAndReadCodes()
+    {
+        std::vector<std::uint32_t> codes{IOCTL_KB_GET_MODE, IOCTL_KB_SELECT_PROFILE, IOCTL_KB_ACTIVATE_PROFILE,
+                                         IOCTL_KB_SET_MACRO_DATA, IOCTL_KB_SET_KEY_TABLE};
+        for (std::uint32_t c : readBackCodes(false)) codes.push_back(c);
+        return codes;
+    }
+
+    // Another process's controls answer only through messages.
+    HWND Child(int id) { return ::GetDlgItem(dialog, id); }
+    std::wstring ControlText(int id)
+    {
+        wchar_t text[300] = {};
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(Child(id), WM_GETTEXT, 300, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &ignored);
+        return text;
+    }
+    std::vector<std::wstring> Steps()
+    {
+        std::vector<std::wstring> steps;
+        const LRESULT count = ::SendMessageW(Child(kListId), LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            wchar_t text[100] = {};
+            ::SendMessageW(Child(kListId), LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            steps.emplace_back(text);
+        }
+        return steps;
+    }
+    int SelectedStep() { return static_cast<int>(::SendMessageW(Child(kListId), LB_GETCURSEL, 0, 0)); }
+
+    Bytes KeyboardArea(int slot)
+    {
+        const KBSIM_STATE state = keyboardState();
+        const unsigned char *p = &state.profiles[state.active - 1].macroData[slot * 96];
+        return Bytes(p, p + 96);
+    }
+    Bytes KeyboardEntry(int slot)
+    {
+        const KBSIM_STATE state = keyboardState();
+        const unsigned char *p = &state.profiles[state.active - 1].keyTable[MacroKeyTableIndex[slot] * 4];
+        return Bytes(p, p + 4);
+    }
+    tagQ9_KEYFUNCINFO StoredRecord(int slot)
+    {
+        const tagQ9_SETTINGINFO block = storedSettings();
+        return block.profiles[block.curProfile - 1].keyFuncs[slot];
+    }
+    std::vector<BYTE> StoredBytes() { return ReadSettingsValue().value_or(std::vector<BYTE>{}); }
+
+    bool ReloadPosted()
+    {
+        for (const ReceivedMessage &m : monitor->received())
+            if (m.message == WM_MON_RELOADSETTING) return true;
+        return false;
+    }
+
+    // Green caption pixels on the main window's macro key of `slot`.
+    int LabelPixels(int slot, const wchar_t *shotName)
+    {
+        EXPECT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
+        PumpMessages(std::chrono::milliseconds(400));
+        auto shot = skintest::TakeScreenshot(shotName);
+        EXPECT_TRUE(shot->loaded());
+        CRect frame;
+        ::GetWindowRect(window, &frame);
+        return skintest::DifferingPixels(*shot, frame.left, frame.top, *mainNormal,
+                                         ToCRect(FixedButtonLayout[FIXED_G1 + slot].rect));
+    }
+
+    // The drop-down list a choice button opened: clicks its entry `index`.
+    void PickFromDropDown(int index)
+    {
+        HWND list = nullptr;
+        PumpUntil(
+            [&] {
+                for (HWND w : VisibleProcessWindows(program->id(), L"ComboLBox")) list = w;
+                return list != nullptr;
+            },
+            std::chrono::seconds(3));
+        ASSERT_NE(list, nullptr) << "no drop-down list";
+        CRect frame;
+        ::GetWindowRect(list, &frame);
+        const int itemHeight = static_cast<int>(::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+        ASSERT_GT(itemHeight, 0);
+        ASSERT_GE(frame.Height(), (index + 1) * itemHeight) << "the list does not show the entry";
+        const int x = frame.left + 40, y = frame.top + index * itemHeight + itemHeight / 2 + 1;
+        ASSERT_EQ(RunXdotool(L"mousemove --sync " + std::to_wstring(x) + L" " + std::to_wstring(y) + L" click 1"), 0);
+        PumpMessages(std::chrono::milliseconds(400));
+        EXPECT_FALSE(::IsWindowVisible(list));
+    }
+    // The system's file dialog the program button opened: types `path` and confirms, or cancels.
+    void ChooseFile(const std::wstring &path)
+    {
+        HWND files = nullptr;
+        PumpUntil(
+            [&] {
+                for (HWND w : VisibleProcessWindows(program->id(), L"#32770"))
+                    if (w != window && w != dialog) files = w;
+                return files != nullptr;
+            },
+            std::chrono::seconds(8));
+        ASSERT_NE(files, nullptr) << "no file dialog";
+        PumpMessages(std::chrono::milliseconds(500));
+        if (path.empty()) {
+            // Clicked: a key would also reach the macro-key dialog as the key to send.
+            CRect cancel;
+            ASSERT_TRUE(::GetWindowRect(::GetDlgItem(files, IDCANCEL), &cancel));
+            const CPoint c = cancel.CenterPoint();
+            ASSERT_EQ(RunXdotool(L"mousemove --sync " + std::to_wstring(c.x) + L" " + std::to_wstring(c.y) + L" click 1"),
+                      0);
+        } else {
+            ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key End shift+Home BackSpace type --delay 20 '" + path + L"'"),
+                      0);
+            ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key Return"), 0);
+        }
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(files) || !::IsWindowVisible(files); }, std::chrono::seconds(8)));
+        PumpMessages(std::chrono::milliseconds(400));
+    }
+
+    std::unique_ptr<Picture> macroNormal, macroDown, hidden, mainNormal;
+    HWND dialog = nullptr;
+};
+
+TEST_F(MacroKeyDialog, OpensCentredInItsSkinAndTheTabsSwitchBackgroundAndControls)
+{
+    Start();
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(::GetWindow(dialog, GW_OWNER), window);
+    EXPECT_FALSE(::IsWindowEnabled(window));
+    CRect frame;
+    ::GetWindowRect(dialog, &frame);
+    const int w = macroNormal->width(), h = macroNormal->height();
+    const int left = (::GetSystemMetrics(SM_CXFULLSCREEN) - w) / 2, top = (::GetSystemMetrics(SM_CYFULLSCREEN) - h) / 2;
+    ASSERT_EQ(frame, CRect(left, top, left + w, top + h));
+    ASSERT_EQ(RunXdotool(L"mousemove 5 5 sleep 0.2"), 0);
+    PumpMessages(std::chrono::milliseconds(300));
+
+    // Key mode: the key tab pressed, the background without the macro controls.
+    auto shot = skintest::TakeScreenshot(L"macro_dialog_key_mode");
+    ASSERT_TRUE(shot->loaded());
+    EXPECT_EQ(skintest::DifferingPixels(*shot, left, top, *macroDown, ToCRect(MacroButtonLayout[MACRO_BTN_KEYTAB])), 0);
+    for (MacroButtonIndex b : {MACRO_BTN_OK, MACRO_BTN_CANCEL, MACRO_BTN_CLOSE, MACRO_BTN_DEFAULTKEY,
+                               MACRO_BTN_MACROTAB, MACRO_BTN_PROGRAM, MACRO_BTN_COMMAND, MACRO_BTN_PROFILE})
+        EXPECT_EQ(skintest::DifferingPixels(*shot, left, top, *macroNormal, ToCRect(MacroButtonLayout[b])), 0) << b;
+    const CRect macroControls(30, 198, 290, 244);
+    EXPECT_EQ(skintest::DifferingPixels(*shot, left, top, *hidden, macroControls), 0);
+    EXPECT_GT(skintest::DifferingPixels(*hidden, 0, 0, *macroNormal, macroControls), 100);
+    for (int id : {kListId, kLoopId, kDelayId}) EXPECT_FALSE(::IsWindowVisible(Child(id))) << id;
+
+    // Macro mode: the macro tab pressed, its controls shown over the full background.
+    Click(MACRO_BTN_MACROTAB);
+    ASSERT_EQ(RunXdotool(L"mousemove 5 5 sleep 0.2"), 0);
+    PumpMessages(std::chrono::milliseconds(300));
+    shot = skintest::TakeScreenshot(L"macro_dialog_macro_mode");
+    ASSERT_TRUE(shot->loaded());
+    EXPECT_EQ(skintest::DifferingPixels(*shot, left, top, *macroDown, ToCRect(MacroButtonLayout[MACRO_BTN_MACROTAB])),
+              0);
+    EXPECT_EQ(skintest::DifferingPixels(*shot, left, top, *macroNormal, ToCRect(MacroButtonLayout[MACRO_BTN_KEYTAB])),
+              0);
+    EXPECT_EQ(skintest::DifferingPixels(*shot, left, top, *macroNormal, ToCRect(MacroButtonLayout[MACRO_BTN_SETDELAY])),
+              0);
+    EXPECT_EQ(skintest::DifferingPixels(*shot, left, top, *macroNormal, CRect(30, 198, 98, 244)), 0);
+    for (int id : {kListId, kLoopId, kDelayId}) EXPECT_TRUE(::IsWindowVisible(Child(id))) << id;
+    EXPECT_EQ(ControlText(kLoopId), L"1");
+    EXPECT_EQ(ControlText(kDelayId), L"1");
+    Finish(MACRO_BTN_CANCEL);
+}
+
+TEST_F(MacroKeyDialog, KeyModeWritesTheCapturedKeyAndItsLabelUnlessNothingChanged)
+{
+    // Each case starts from what the one before left on the key.
+    struct Case {
+        const char *name;
+        const wchar_t *action;  // xdotool keys, or nullptr for the default-key button
+        bool written;
+        Bytes entry;            // empty: not checked
+        const wchar_t *label;   // nullptr: not checked
+    };
+    const Bytes a{0x00, 0x04, 0x00, 0x00};
+    const Case cases[] = {
+        {"captured A", L"key a", true, a, L"A"},
+        {"the same key again", L"key a", false, a, L"A"},
+        {"the default key", nullptr, true, Code(DefaultKeyTable[MacroKeyTableIndex[0]]), L""},
+        {"the default key again", nullptr, false, Code(DefaultKeyTable[MacroKeyTableIndex[0]]), L""},
+        {"Enter is captured", L"key Return", true, {0x00, 0x28, 0x00, 0x00}, nullptr},
+        {"Escape is captured", L"key Escape", true, {0x00, 0x29, 0x00, 0x00}, nullptr},
+        {"Space is captured", L"key space", true, {0x00, 0x2C, 0x00, 0x00}, nullptr},
+        {"Alt+F4 is captured", L"key alt+F4", true, {0x00, 0x3D, 0x00, 0x00}, L"F4"},
+        {"Ctrl+Break is captured", L"key ctrl+Break", true, {}, nullptr},
+    };
+    Start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLog();
+        monitor->clear();
+        const std::vector<BYTE> stored = StoredBytes();
+        ASSERT_NE(Open(), nullptr);
+        if (c.action)
+            Xdo(c.action);
+        else
+            Click(MACRO_BTN_DEFAULTKEY);
+        EXPECT_TRUE(::IsWindowVisible(dialog)) << "a key ended the dialog";
+        Finish(MACRO_BTN_OK);
+        if (c.written) {
+            EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+            EXPECT_TRUE(ReloadPosted());
+        } else {
+            EXPECT_TRUE(requestCodes().empty());
+            EXPECT_EQ(StoredBytes(), stored);
+        }
+        if (!c.entry.empty()) EXPECT_EQ(KeyboardEntry(0), c.entry);
+        const tagQ9_KEYFUNCINFO after = StoredRecord(0);
+        EXPECT_EQ(after.funcMode, MACROKEY_MODE_KEY);
+        if (c.label) EXPECT_EQ(std::wstring(after.label), c.label);
+        EXPECT_EQ(KeyboardArea(0), Bytes(96, 0));
+    }
+}
+
+TEST_F(MacroKeyDialog, RecordedKeysBecomeTheMacroAreaAndTheLabelShownOnTheKey)
+{
+    Start();
+    EXPECT_EQ(LabelPixels(0, L"macro_label_before"), 0);
+    ASSERT_NE(Open(), nullptr);
+    Click(MACRO_BTN_MACROTAB);
+    Xdo(L"keydown a keydown b keyup a keyup b");
+    EXPECT_EQ(Steps(), (std::vector<std::wstring>{L"A", L"B", L"A", L"B"}));
+    EXPECT_EQ(SelectedStep(), 3);
+    Finish(MACRO_BTN_OK);
+
+    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    EXPECT_EQ(KeyboardArea(0), Area(1, {0x00, 0x04, 0x00, 0x05, 0x80, 0x04, 0x80, 0x05}));
+    // The macro key keeps its default code: the keyboard plays its macro.
+    EXPECT_EQ(KeyboardEntry(0), Code(DefaultKeyTable[MacroKeyTableIndex[0]]));
+    const tagQ9_KEYFUNCINFO record = StoredRecord(0);
+    EXPECT_EQ(record.funcMode, MACROKEY_MODE_MACRO);
+    EXPECT_EQ(std::wstring(record.label), L"A B A B ");
+    EXPECT_TRUE(ReloadPosted());
+    EXPECT_GT(LabelPixels(0, L"macro_label_after"), 10);
+}
+
+TEST_F(MacroKeyDialog, AutoDelayRecordsPausesAndAHeldKeyIsOnePress)
+{
+    Start();
+    for (bool autoDelay : {false, true}) {
+        SCOPED_TRACE(autoDelay ? "auto-delay on" : "auto-delay off");
+        ASSERT_NE(Open(), nullptr);
+        Click(MACRO_BTN_MACROTAB);
+        if (autoDelay) Click(MACRO_BTN_AUTODELAY);
+        // A held, repeating key; then a pause of about 0.6 s before its release.
+        Xdo(L"keydown a sleep 0.1 keydown a sleep 0.1 keydown a sleep 0.6 keyup a");
+        const std::vector<std::wstring> steps = Steps();
+        ASSERT_EQ(steps.size(), autoDelay ? 3u : 2u);
+        EXPECT_EQ(steps.front(), L"A");
+        EXPECT_EQ(steps.back(), L"A");
+        int units = 0;
+        if (autoDelay) {
+            const int ms = _wtoi(steps[1].c_str());
+            EXPECT_EQ(steps[1], std::to_wstring(ms) + L" ms");
+            // Measured from the first press: the repeats do not restart the pause.
+            EXPECT_GE(ms, 700);
+            EXPECT_LE(ms, 2000);
+            units = ms / 50;
+        }
+        Finish(MACRO_BTN_OK);
+        const Bytes area = KeyboardArea(0);
+        EXPECT_EQ(Bytes(area.begin(), area.begin() + 8),
+                  (Bytes{0x00, 0x01, static_cast<std::uint8_t>(units), 0x04, 0x80, 0x04, 0x00, 0x00}));
+    }
+}
+
+TEST_F(MacroKeyDialog, AMacroHoldsAtMostFortySixSteps)
+{
+    Start();
+    ASSERT_NE(Open(), nullptr);
+    Click(MACRO_BTN_MACROTAB);
+    Xdo(L"key --delay 60 a b c d e f g h i j k l m n o p q r s t u v w x y");
+    PumpMessages(std::chrono::milliseconds(500));
+    EXPECT_EQ(Steps().size(), 46u);
+    Finish(MACRO_BTN_OK);
+    Bytes steps;
+    std::wstring label;
+    for (int i = 0; i < 23; ++i) {
+        const std::uint8_t usage = static_cast<std::uint8_t>(0x04 + i);
+        for (std::uint8_t flags : {0x00, 0x80}) {
+            steps.push_back(flags);
+            steps.push_back(usage);
+        }
+        label += std::wstring(2, wchar_t(L'A' + i)).insert(1, L" ") + L" ";
+    }
+    EXPECT_EQ(KeyboardArea(0), Area(1, steps));  // offsets 2..93 filled, 94 and 95 zero
+    EXPECT_EQ(std::wstring(StoredRecord(0).label), label);
+}
+
+TEST_F(MacroKeyDialog, TheEditsKeepTheirRangesAndSetDelayChangesOnlyADelayItem)
+{
+    Start();
+    ASSERT_NE(Open(), nullptr);
+    Click(MACRO_BTN_MACROTAB);
+    Click(MACRO_BTN_AUTODELAY);
+    Xdo(L"keydown a sleep 0.5 keyup a");
+    ASSERT_EQ(Steps().size(), 3u);
+
+    // Digits typed into the edits are no steps.
+    ClickControl(MACRO_CTL_LOOP);
+    Xdo(L"key End shift+Home BackSpace");
+    EXPECT_EQ(ControlText(kLoopId), L"");  // kept empty: counts as 0
+    Xdo(L"type 999");
+    EXPECT_EQ(ControlText(kLoopId), L"200");
+    ClickControl(MACRO_CTL_DELAY);
+    Xdo(L"key End shift+Home BackSpace");
+    EXPECT_EQ(ControlText(kDelayId), L"1");
+    Xdo(L"key End shift+Home type 500");
+    EXPECT_EQ(ControlText(kDelayId), L"127");
+    Xdo(L"key End shift+Home type 20");
+    EXPECT_EQ(ControlText(kDelayId), L"20");
+    EXPECT_EQ(Steps().size(), 3u);
+
+    // On a key item the button does nothing; on the delay item it sets the pause.
+    ClickStep(0);
+    ASSERT_EQ(SelectedStep(), 0);
+    Click(MACRO_BTN_SETDELAY);
+    EXPECT_EQ(Steps()[0], L"A");
+    ClickStep(1);
+    ASSERT_EQ(SelectedStep(), 1);
+    Click(MACRO_BTN_SETDELAY);
+    EXPECT_EQ(Steps(), (std::vector<std::wstring>{L"A", L"1000 ms", L"A"}));
+    EXPECT_EQ(SelectedStep(), 1);
+    Finish(MACRO_BTN_OK);
+    EXPECT_EQ(KeyboardArea(0), Area(200, {0x14, 0x04, 0x80, 0x04}));
+}
+
+TEST_F(MacroKeyDialog, AStoredMacroOpensListedAndTheMacroTabDiscardsIt)
+{
+    // A record in key mode whose keyboard area plays A, a pause of 150 ms, then B.
+    SetKeyboard(0, Area(0x0100, {0x00, 0x04, 0x83, 0x04, 0x00, 0x05, 0x80, 0x05}));
+    Start();
+    ASSERT_EQ(StoredRecord(0).funcMode, MACROKEY_MODE_KEY);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(Child(kListId)));
+    EXPECT_EQ(Steps(), (std::vector<std::wstring>{L"A", L"A", L"150 ms", L"B", L"B"}));
+    EXPECT_EQ(SelectedStep(), 4);
+    EXPECT_EQ(ControlText(kLoopId), L"200");
+
+    Click(MACRO_BTN_MACROTAB);
+    EXPECT_TRUE(Steps().empty());
+    EXPECT_EQ(ControlText(kLoopId), L"1");
+    Finish(MACRO_BTN_CANCEL);
+    EXPECT_TRUE(requestCodes().empty());
+
+    // Leaving the macro for a key clears the keyboard's macro in the same write.
+    ASSERT_NE(Open(), nullptr);
+    Click(MACRO_BTN_KEYTAB);
+    Xdo(L"key a");
+    Finish(MACRO_BTN_OK);
+    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    EXPECT_EQ(KeyboardArea(0), Bytes(96, 0));
+    EXPECT_EQ(KeyboardEntry(0), (Bytes{0x00, 0x04, 0x00, 0x00}));
+}
+
+TEST_F(MacroKeyDialog, ABasicCommandIsWrittenAsItsShortcutMacroEvenWhenOpenedAndConfirmedUnchanged)
+{
+    Start();
+    for (bool unchanged : {false, true}) {
+        SCOPED_TRACE(unchanged ? "confirmed unchanged" : "picked");
+        clearLog();
+        ASSERT_NE(Open(), nullptr);
+        if (!unchanged) {
+            Click(MACRO_BTN_COMMAND);
+            PickFromDropDown(1);  // Copy
+        }
+        Finish(MACRO_BTN_OK);
+        EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+        EXPECT_EQ(KeyboardArea(0), Area(1, {0x00, 0xE0, 0x00, 0x06, 0x80, 0x06, 0x80, 0xE0}));
+        EXPECT_EQ(KeyboardEntry(0), Code(DefaultKeyTable[MacroKeyTableIndex[0]]));
+        const tagQ9_KEYFUNCINFO record = StoredRecord(0);
+        EXPECT_EQ(record.funcMode, MACROKEY_MODE_COMMAND);
+        EXPECT_EQ(record.commandIndex, 1);
+        EXPECT_EQ(std::wstring(record.label), L"Copy");
+    }
+}
+
+TEST_F(MacroKeyDialog, AProgramChosenInTheFileDialogIsRunByItsSlotsCode)
+{
+    wchar_t full[MAX_PATH] = {};
+    ASSERT_GT(::GetFullPathNameW((DistFolder() + L"Q9Setting.exe").c_str(), MAX_PATH, full, nullptr), 0u);
+    const std::wstring path = full;
+    struct Case {
+        int slot;
+        std::uint8_t code;
+    };
+    Start();
+    for (const Case &c : {Case{0, 0x01}, Case{4, 0x05}}) {
+        SCOPED_TRACE(c.slot);
+        // Cancelling the file dialog changes nothing.
+        clearLog();
+        const std::vector<BYTE> stored = StoredBytes();
+        ASSERT_NE(Open(c.slot), nullptr);
+        Click(MACRO_BTN_PROGRAM);
+        ChooseFile(L"");
+        Finish(MACRO_BTN_OK);
+        EXPECT_TRUE(requestCodes().empty());
+        EXPECT_EQ(StoredBytes(), stored);
+
+        clearLog();
+        ASSERT_NE(Open(c.slot), nullptr);
+        Click(MACRO_BTN_PROGRAM);
+        ChooseFile(path);
+        Finish(MACRO_BTN_OK);
+        EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+        EXPECT_EQ(KeyboardEntry(c.slot), (Bytes{0x0E, 0x00, 0x00, c.code}));
+        EXPECT_EQ(KeyboardArea(c.slot), Bytes(96, 0));
+        const tagQ9_KEYFUNCINFO record = StoredRecord(c.slot);
+        EXPECT_EQ(record.funcMode, MACROKEY_MODE_RUNPROGRAM);
+        EXPECT_EQ(std::wstring(record.programFile), L"Q9Setting.exe");
+        EXPECT_EQ(CString(record.programPath).CompareNoCase(path.c_str()), 0) << Narrow(record.programPath) << " / " << Narrow(path);
+        EXPECT_EQ(std::wstring(record.label), L"Q9Setting.exe");
+    }
+}
+
+TEST_F(MacroKeyDialog, AProfileSwitchIsWrittenAsTheProfilesCode)
+{
+    Start();
+    ASSERT_NE(Open(1), nullptr);
+    Click(MACRO_BTN_PROFILE);
+    PickFromDropDown(2);
+    Finish(MACRO_BTN_OK);
+    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    EXPECT_EQ(KeyboardEntry(1), (Bytes{0x70, 0x03, 0x00, 0x00}));
+    const tagQ9_KEYFUNCINFO record = StoredRecord(1);
+    EXPECT_EQ(record.funcMode, MACROKEY_MODE_PROFILE);
+    EXPECT_EQ(record.profileIndex, 2);
+    EXPECT_EQ(std::wstring(record.label), L"Profile 3");
+    EXPECT_GT(LabelPixels(1, L"macro_label_profile"), 10);
+}
+
+TEST_F(MacroKeyDialog, StoredIndexesOutsideTheirListsOpenAndSaveSafely)
+{
+    struct Case {
+        const char *name;
+        std::int32_t mode, command, profile;
+        Bytes entry, area;
+        const wchar_t *label;
+    };
+    const Case cases[] = {
+        {"command 99", MACROKEY_MODE_COMMAND, 99, 0, Code(DefaultKeyTable[MacroKeyTableIndex[0]]), Area(1, {}), L""},
+        {"command -1", MACROKEY_MODE_COMMAND, -1, 0, Code(DefaultKeyTable[MacroKeyTableIndex[0]]), Area(1, {}), L""},
+        {"profile 7", MACROKEY_MODE_PROFILE, 0, 7, {0x70, 0x01, 0x00, 0x00}, Bytes(96, 0), L"Profile 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tagQ9_KEYFUNCINFO record{};
+        record.funcMode = c.mode;
+        record.commandIndex = c.command;
+        record.profileIndex = c.profile;
+        StoreRecord(0, record);
+        // The keyboard still plays another macro, so that the saved record differs.
+        SetKeyboard(0, Area(1, {0x00, 0xE0, 0x00, 0x06, 0x80, 0x06, 0x80, 0xE0}));
+        Start();
+        ASSERT_NE(Open(), nullptr);
+        Finish(MACRO_BTN_OK);
+        EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+        ASSERT_EQ(program->wait(std::chrono::milliseconds(0)), std::nullopt) << "the program ended";
+        EXPECT_EQ(KeyboardEntry(0), c.entry);
+        EXPECT_EQ(KeyboardArea(0), c.area);
+        EXPECT_EQ(std::wstring(StoredRecord(0).label), c.label);
+        ::PostMessageW(window, WM_CLOSE, 0, 0);
+        program->wait(std::chrono::seconds(5));
+        program.reset();
+        monitor.reset();
+        clearLog();
+    }
+}
+
+TEST_F(MacroKeyDialog, AFullAreaDecodesToFortySixStepsWhateverItsLastTwoBytes)
+{
+    Bytes steps;
+    for (int i = 0; i < 23; ++i) steps.insert(steps.end(), {0x00, 0x04, 0x80, 0x04});
+    Bytes area = Area(2, steps);
+    area[94] = 0x12;
+    area[95] = 0x34;
+    SetKeyboard(0, area);
+    Start();
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Steps().size(), 46u);
+    EXPECT_EQ(ControlText(kLoopId), L"2");
+    Finish(MACRO_BTN_OK);
+    area[94] = area[95] = 0x00;  // saved again with its end mark
+    EXPECT_EQ(KeyboardArea(0), area);
+}
+
+TEST_F(MacroKeyDialog, AFailedWriteIsReadBackAndAFailedReadBackStoresAndAnnouncesNothing)
+{
+    struct Case {
+        const char *name;
+        std::uint32_t failing;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"write fails", IOCTL_KB_SET_KEY_TABLE, true},
+        {"read-back fails", IOCTL_KB_GET_KEY_TABLE, false},
+    };
+    Start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLog();
+        monitor->clear();
+        const std::vector<BYTE> stored = StoredBytes();
+        ASSERT_TRUE(keyboard.failRequest(c.failing));
+        ASSERT_NE(Open(), nullptr);
+        Click(MACRO_BTN_MACROTAB);
+        Xdo(c.stored ? L"key a" : L"key b");
+        Finish(MACRO_BTN_OK);
+        EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+        PumpMessages(std::chrono::milliseconds(300));
+        if (c.stored) {
+            EXPECT_EQ(std::wstring(StoredRecord(0).label), L"A A ");
+            EXPECT_TRUE(ReloadPosted());
+        } else {
+            EXPECT_EQ(StoredBytes(), stored);
+            EXPECT_FALSE(ReloadPosted());
+        }
+    }
+    // The label shows the block in memory even so.
+    EXPECT_GT(LabelPixels(0, L"macro_label_read_failed"), 10);
+}
+
+TEST_F(MacroKeyDialog, CancelAndCloseChangeNothing)
+{
+    Start();
+    const std::vector<BYTE> stored = StoredBytes();
+    for (MacroButtonIndex button : {MACRO_BTN_CANCEL, MACRO_BTN_CLOSE}) {
+        SCOPED_TRACE(button == MACRO_BTN_CANCEL ? "cancel" : "close");
+        ASSERT_NE(Open(), nullptr);
+        Click(MACRO_BTN_MACROTAB);
+        Xdo(L"key a b");
+        ASSERT_EQ(Steps().size(), 4u);
+        Finish(button);
+        EXPECT_TRUE(requestCodes().empty());
+        EXPECT_TRUE(monitor->received().empty());
+        EXPECT_EQ(KeyboardArea(0), Bytes(96, 0));
+        EXPECT_EQ(StoredBytes(), stored);
+        EXPECT_TRUE(::IsWindowEnabled(window));
+    }
+}
+
+TEST_F(MacroKeyDialog, DraggingTheClientAreaMovesTheDialog)
+{
+    Start();
+    ASSERT_NE(Open(), nullptr);
+    CRect before;
+    ::GetWindowRect(dialog, &before);
+    const auto x11 = X11WindowOf(dialog);
+    ASSERT_NE(x11, 0u);
+    ASSERT_EQ(RunXdotool(L"mousemove --sync --window " + std::to_wstring(x11) +
+                         L" 200 262 mousedown 1 sleep 0.3 mousemove_relative --sync 30 20 sleep 0.3 "
+                         L"mousemove_relative --sync 30 20 sleep 0.3 mouseup 1"),
+              0);
+    PumpMessages(std::chrono::milliseconds(500));
+    CRect after;
+    ::GetWindowRect(dialog, &after);
+    EXPECT_EQ(after.left - before.left, 60);
+    EXPECT_EQ(after.top - before.top, 40);
+    EXPECT_EQ(after.Width(), before.Width());
+    Finish(MACRO_BTN_CANCEL);
+    EXPECT_TRUE(requestCodes().empty());
+}
+
+}  // namespace
+}  // namespace testsupport
