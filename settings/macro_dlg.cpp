@@ -6,6 +6,7 @@
 
 #include "app_name.h"
 #include "draw_skin_text.h"
+#include "skin_images.h"
 #include "key_names.h"
 #include "macro_ids.h"
 #include "macro_layout.h"
@@ -26,26 +27,6 @@ constexpr COLORREF kListTextColour = 0x07932A;
 constexpr COLORREF kListSelTextColour = 0x147EA9;
 constexpr int kLoopEditChars = 5;
 constexpr int kDelayEditChars = 4;
-
-Gdiplus::Bitmap *LoadSkinImage(const std::wstring &path)
-{
-    auto image = std::make_unique<Gdiplus::Bitmap>(path.c_str());
-    if (image->GetLastStatus() != Gdiplus::Ok) return nullptr;
-    return image.release();
-}
-
-void AttachSheet(Gdiplus::Bitmap *image, CBitmap &sheet)
-{
-    HBITMAP bitmap = nullptr;
-    if (image && image->GetHBITMAP(Gdiplus::Color(0), &bitmap) == Gdiplus::Ok) sheet.Attach(bitmap);
-}
-
-// An export by name; the library's functions have no common type with FARPROC.
-template <typename Proc>
-Proc Export(HMODULE library, const char *name)
-{
-    return reinterpret_cast<Proc>(reinterpret_cast<void *>(::GetProcAddress(library, name)));
-}
 
 
 // A drop-down list's window height is its field and its opened list together. The
@@ -138,11 +119,11 @@ void CMacroDlg::InitLayout()
     for (int i = 0; i < 4; ++i) {
         CString path;
         path.Format(L"%sSkins\\MACRO\\%s", folder.c_str(), names[i]);
-        *images[i] = LoadSkinImage(path);
+        *images[i] = LoadSkinPicture(path);
     }
-    AttachSheet(m_imgNormal, m_bmpNormal);
-    AttachSheet(m_imgOver, m_bmpOver);
-    AttachSheet(m_imgDown, m_bmpDown);
+    AttachSkinSheet(m_imgNormal, m_bmpNormal);
+    AttachSkinSheet(m_imgOver, m_bmpOver);
+    AttachSkinSheet(m_imgDown, m_bmpDown);
 
     const int width = m_imgNormal ? static_cast<int>(m_imgNormal->GetWidth()) : 0;
     const int height = m_imgNormal ? static_cast<int>(m_imgNormal->GetHeight()) : 0;
@@ -202,9 +183,9 @@ BOOL CMacroDlg::LoadHookLibrary()
 {
     m_hHookLib = ::LoadLibraryW((classlib::ExecutableFolder() + L"Hookwell.dll").c_str());
     if (!m_hHookLib) return TRUE;  // no capture and no recording; the dialog still works
-    m_pfnInstallHook = Export<InstallHookProc>(m_hHookLib, "installhook");
-    m_pfnRemoveHook = Export<RemoveHookProc>(m_hHookLib, "removehook");
-    m_pfnSetHookStatus = Export<SetHookStatusProc>(m_hHookLib, "SetHookStatus");
+    m_pfnInstallHook = HookwellExport<InstallHookProc>(m_hHookLib, "installhook");
+    m_pfnRemoveHook = HookwellExport<RemoveHookProc>(m_hHookLib, "removehook");
+    m_pfnSetHookStatus = HookwellExport<SetHookStatusProc>(m_hHookLib, "SetHookStatus");
     return TRUE;
 }
 

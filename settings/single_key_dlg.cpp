@@ -5,6 +5,7 @@
 
 #include "app_name.h"
 #include "draw_skin_text.h"
+#include "skin_images.h"
 #include "key_names.h"
 #include "single_key_ids.h"
 #include "single_key_layout.h"
@@ -16,26 +17,6 @@ constexpr float kNameSize = 9.0f;  // points
 constexpr DWORD kDefaultNameColour = 0xFF0F6608;
 constexpr DWORD kNewNameColour = 0xFF000000;
 constexpr int kAlignNear = 0;
-
-Gdiplus::Bitmap *LoadSkinImage(const std::wstring &path)
-{
-    auto image = std::make_unique<Gdiplus::Bitmap>(path.c_str());
-    if (image->GetLastStatus() != Gdiplus::Ok) return nullptr;
-    return image.release();
-}
-
-void AttachSheet(Gdiplus::Bitmap *image, CBitmap &sheet)
-{
-    HBITMAP bitmap = nullptr;
-    if (image && image->GetHBITMAP(Gdiplus::Color(0), &bitmap) == Gdiplus::Ok) sheet.Attach(bitmap);
-}
-
-// An export by name; the library's functions have no common type with FARPROC.
-template <typename Proc>
-Proc Export(HMODULE library, const char *name)
-{
-    return reinterpret_cast<Proc>(reinterpret_cast<void *>(::GetProcAddress(library, name)));
-}
 
 void DrawName(HDC dc, std::uint32_t keyId, const SkinTextBox &box, DWORD colour)
 {
@@ -90,8 +71,8 @@ void CSingleKeySettingDlg::InitLayout()
     for (int i = 0; i < 3; ++i) {
         CString path;
         path.Format(L"%sSkins\\BUTTON\\%s", folder.c_str(), names[i]);
-        *images[i] = LoadSkinImage(path);
-        AttachSheet(*images[i], *sheets[i]);
+        *images[i] = LoadSkinPicture(path);
+        AttachSkinSheet(*images[i], *sheets[i]);
     }
 
     const int width = m_imgNormal ? static_cast<int>(m_imgNormal->GetWidth()) : 0;
@@ -111,9 +92,9 @@ void CSingleKeySettingDlg::LoadHookLibrary()
 {
     m_hHookLib = ::LoadLibraryW((classlib::ExecutableFolder() + L"Hookwell.dll").c_str());
     if (!m_hHookLib) return;  // no capture; the dialog still works
-    m_pfnInstallHook = Export<InstallHookProc>(m_hHookLib, "installhook");
-    m_pfnRemoveHook = Export<RemoveHookProc>(m_hHookLib, "removehook");
-    m_pfnSetHookStatus = Export<SetHookStatusProc>(m_hHookLib, "SetHookStatus");
+    m_pfnInstallHook = HookwellExport<InstallHookProc>(m_hHookLib, "installhook");
+    m_pfnRemoveHook = HookwellExport<RemoveHookProc>(m_hHookLib, "removehook");
+    m_pfnSetHookStatus = HookwellExport<SetHookStatusProc>(m_hHookLib, "SetHookStatus");
 }
 
 LRESULT CSingleKeySettingDlg::OnHookKeyEvent(WPARAM wParam, LPARAM lParam)

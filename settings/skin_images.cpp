@@ -1,5 +1,7 @@
 #include "skin_images.h"
 
+#include <memory>
+
 #include <ole2.h>
 #include <olectl.h>
 
@@ -235,4 +237,17 @@ HRGN BuildNonWhiteRegion(HBITMAP bitmap)
     }
     builder.flush();
     return builder.takeResult();
+}
+
+Gdiplus::Bitmap *LoadSkinPicture(const std::wstring &path)
+{
+    auto picture = std::make_unique<Gdiplus::Bitmap>(path.c_str());
+    if (picture->GetLastStatus() != Gdiplus::Ok) return nullptr;
+    return picture.release();
+}
+
+void AttachSkinSheet(Gdiplus::Bitmap *picture, CBitmap &sheet)
+{
+    HBITMAP bitmap = nullptr;
+    if (picture && picture->GetHBITMAP(Gdiplus::Color(0), &bitmap) == Gdiplus::Ok) sheet.Attach(bitmap);
 }

@@ -2,8 +2,17 @@
 // mask bitmap into the region of its non-white pixels.
 #pragma once
 #include <windows.h>
+#include <objidl.h>
+#include <gdiplus.h>
+#include <string>
 
 class CBitmap;
+
+// A skin picture decoded by GDI+, owned by the caller; nullptr when it cannot be loaded.
+Gdiplus::Bitmap *LoadSkinPicture(const std::wstring &path);
+// `picture` as a GDI bitmap attached to `sheet` (background colour 0); nothing for no
+// picture.
+void AttachSkinSheet(Gdiplus::Bitmap *picture, CBitmap &sheet);
 
 // Loads the picture file at path (BMP, JPEG, GIF, ICO...) through OLE picture loading.
 // Returns a bitmap the caller owns and its size, or nullptr and 0 x 0 when the file
