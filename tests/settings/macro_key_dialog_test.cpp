@@ -85,18 +85,7 @@ protected:
 
     HWND Open(int slot = 0)
     {
-        const SkinRect &g = FixedButtonLayout[FIXED_G1 + slot].rect;
-        EXPECT_TRUE(ClickWindow(window, (g.left + g.right) / 2, (g.top + g.bottom) / 2));
-        dialog = nullptr;
-        PumpUntil(
-            [&] {
-                for (HWND w : VisibleProcessWindows(program->id(), L"#32770"))
-                    if (w != window) dialog = w;
-                return dialog != nullptr;
-            },
-            std::chrono::seconds(5));
-        EXPECT_NE(dialog, nullptr) << "no dialog after the click";
-        PumpMessages(std::chrono::milliseconds(300));
+        dialog = clickForDialog(ToCRect(FixedButtonLayout[FIXED_G1 + slot].rect).CenterPoint());
         return dialog;
     }
     void ClickAt(int x, int y)
@@ -230,14 +219,7 @@ protected:
     // The system's file dialog the program button opened: types `path` and confirms, or cancels.
     void ChooseFile(const std::wstring &path)
     {
-        HWND files = nullptr;
-        PumpUntil(
-            [&] {
-                for (HWND w : VisibleProcessWindows(program->id(), L"#32770"))
-                    if (w != window && w != dialog) files = w;
-                return files != nullptr;
-            },
-            std::chrono::seconds(8));
+        HWND files = waitForDialog({window, dialog});
         ASSERT_NE(files, nullptr) << "no file dialog";
         PumpMessages(std::chrono::milliseconds(500));
         if (path.empty()) {

@@ -80,26 +80,11 @@ protected:
         before = storedSettings();
     }
 
-    HWND OtherDialog(std::initializer_list<HWND> known, std::chrono::milliseconds timeout = std::chrono::seconds(8))
-    {
-        HWND found = nullptr;
-        PumpUntil(
-            [&] {
-                for (HWND w : VisibleProcessWindows(program->id(), L"#32770"))
-                    if (std::find(known.begin(), known.end(), w) == known.end()) {
-                        found = w;
-                        return true;
-                    }
-                return false;
-            },
-            timeout);
-        return found;
-    }
 
     void Open()
     {
         ASSERT_TRUE(ClickWindow(window, kProfileButton.x, kProfileButton.y));
-        dialog = OtherDialog({window});
+        dialog = waitForDialog({window});
         ASSERT_NE(dialog, nullptr);
         PumpMessages(std::chrono::milliseconds(500));
         edits.clear();
@@ -138,7 +123,7 @@ protected:
     void ChooseFile(POINT p, const std::wstring &path)
     {
         Click(p);
-        HWND files = OtherDialog({window, dialog});
+        HWND files = waitForDialog({window, dialog});
         ASSERT_NE(files, nullptr);
         PumpMessages(std::chrono::milliseconds(500));
         ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key ctrl+a BackSpace type --delay 20 '" + path +

@@ -102,17 +102,7 @@ protected:
     HWND openDialog(int fixedButton)
     {
         const SkinRect &r = FixedButtonLayout[fixedButton].rect;
-        EXPECT_TRUE(ClickWindow(window, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
-        HWND found = nullptr;
-        PumpUntil(
-            [&] {
-                for (HWND w : VisibleProcessWindows(program->id(), L"#32770"))
-                    if (w != window) found = w;
-                return found != nullptr;
-            },
-            std::chrono::seconds(5));
-        PumpMessages(std::chrono::milliseconds(300));  // painted
-        return found;
+        return clickForDialog(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     }
     void click(HWND dialog, const CRect &r)
     {

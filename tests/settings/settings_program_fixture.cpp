@@ -1,6 +1,7 @@
 #include "settings_program_fixture.h"
 
 #include <algorithm>
+#include "xdotool_input.h"
 #include <cstring>
 #include <dbt.h>
 #include "shared_names.h"
@@ -28,6 +29,31 @@ bool SettingsProgramTest::startProgram()
     if (!program->started()) return false;
     window = WaitForProcessWindow(program->id(), L"#32770", std::chrono::seconds(10));
     return window != nullptr;
+}
+
+HWND SettingsProgramTest::waitForDialog(std::initializer_list<HWND> known, std::chrono::milliseconds timeout)
+{
+    HWND found = nullptr;
+    PumpUntil(
+        [&] {
+            for (HWND w : VisibleProcessWindows(program->id(), L"#32770"))
+                if (std::find(known.begin(), known.end(), w) == known.end()) {
+                    found = w;
+                    return true;
+                }
+            return false;
+        },
+        timeout);
+    return found;
+}
+
+HWND SettingsProgramTest::clickForDialog(POINT point)
+{
+    EXPECT_TRUE(ClickWindow(window, point.x, point.y));
+    HWND dialog = waitForDialog({window}, std::chrono::seconds(5));
+    EXPECT_NE(dialog, nullptr) << "no dialog after the click";
+    PumpMessages(std::chrono::milliseconds(300));
+    return dialog;
 }
 
 HWND SettingsProgramTest::waitForMessageBox(HWND owner, std::chrono::milliseconds timeout)

@@ -2,7 +2,9 @@
 // monitor's hidden window created in the test process.
 #pragma once
 #include <windows.h>
+#include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +31,12 @@ protected:
     // A stand-in monitor, then the program, settled after its start: the start's two
     // messages to the monitor and its requests to the keyboard are cleared.
     void startRunningWithMonitor();
+    // A visible dialog of the program other than the `known` windows, within `timeout`.
+    HWND waitForDialog(std::initializer_list<HWND> known, std::chrono::milliseconds timeout = std::chrono::seconds(8));
+    // Clicks the main window at `point` (window coordinates) and waits for the dialog the
+    // click opens, and a little more so that it has painted; nullptr (and a test
+    // failure) when none shows.
+    HWND clickForDialog(POINT point);
     // The program's message box owned by `owner` (nullptr: any owner), within `timeout`.
     HWND waitForMessageBox(HWND owner, std::chrono::milliseconds timeout);
     // Pumps this thread (so the stand-in receives) until the monitor has `n` messages.

@@ -53,21 +53,7 @@ protected:
     }
 
     // Clicks the main window at `point` and waits for the dialog to show.
-    HWND OpenAt(POINT point)
-    {
-        EXPECT_TRUE(ClickWindow(window, point.x, point.y));
-        HWND dialog = nullptr;
-        PumpUntil(
-            [&] {
-                for (HWND w : VisibleProcessWindows(program->id(), L"#32770"))
-                    if (w != window) dialog = w;
-                return dialog != nullptr;
-            },
-            std::chrono::seconds(5));
-        EXPECT_NE(dialog, nullptr) << "no dialog after the click";
-        PumpMessages(std::chrono::milliseconds(300));
-        return dialog;
-    }
+    HWND OpenAt(POINT point) { return clickForDialog(point); }
     HWND OpenKey(int position) { return OpenAt(KeyRect(position).CenterPoint()); }
 
     void Click(HWND dialog, SingleKeyButtonIndex button)
