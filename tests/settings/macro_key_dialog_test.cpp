@@ -32,7 +32,7 @@ constexpr int kListItemHeight = 20;
 
 std::string Narrow(const std::wstring &text) { return std::string(text.begin(), text.end()); }
 using skintest::ToCRect;
-Bytes Code(tagQ9_KEYCODE code) { return {code.type, code.data[0], code.data[1], code.data[2]}; }
+Bytes Code(tagQ9_KEYCODE code) { return SettingsProgramTest::CodeBytes(code); }
 
 // A 96-byte area: loop count, then the step bytes, zeros after them.
 Bytes Area(int loop, const Bytes &steps)
@@ -122,16 +122,8 @@ protected:
     {
         Click(button);
         ASSERT_TRUE(WaitClosed());
-        PumpUntil([&] { return requestCodes().size() >= WriteAndReadCodes().size(); }, std::chrono::seconds(3));
+        PumpUntil([&] { return requestCodes().size() >= writeAndReadBackCodes().size(); }, std::chrono::seconds(3));
         PumpMessages(std::chrono::milliseconds(300));
-    }
-
-    static std::vector<std::uint32_t> WriteAndReadCodes()
-    {
-        std::vector<std::uint32_t> codes{IOCTL_KB_GET_MODE, IOCTL_KB_SELECT_PROFILE, IOCTL_KB_ACTIVATE_PROFILE,
-                                         IOCTL_KB_SET_MACRO_DATA, IOCTL_KB_SET_KEY_TABLE};
-        for (std::uint32_t c : readBackCodes(false)) codes.push_back(c);
-        return codes;
     }
 
     // Another process's controls answer only through messages.
@@ -323,7 +315,7 @@ TEST_F(MacroKeyDialog, KeyModeWritesTheCapturedKeyAndItsLabelUnlessNothingChange
         EXPECT_TRUE(::IsWindowVisible(dialog)) << "a key ended the dialog";
         Finish(MACRO_BTN_OK);
         if (c.written) {
-            EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+            EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
             EXPECT_TRUE(ReloadPosted());
         } else {
             EXPECT_TRUE(requestCodes().empty());
@@ -348,7 +340,7 @@ TEST_F(MacroKeyDialog, RecordedKeysBecomeTheMacroAreaAndTheLabelShownOnTheKey)
     EXPECT_EQ(SelectedStep(), 3);
     Finish(MACRO_BTN_OK);
 
-    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
     EXPECT_EQ(KeyboardArea(0), Area(1, {0x00, 0x04, 0x00, 0x05, 0x80, 0x04, 0x80, 0x05}));
     // The macro key keeps its default code: the keyboard plays its macro.
     EXPECT_EQ(KeyboardEntry(0), Code(DefaultKeyTable[MacroKeyTableIndex[0]]));
@@ -473,7 +465,7 @@ TEST_F(MacroKeyDialog, AStoredMacroOpensListedAndTheMacroTabDiscardsIt)
     Click(MACRO_BTN_KEYTAB);
     Xdo(L"key a");
     Finish(MACRO_BTN_OK);
-    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
     EXPECT_EQ(KeyboardArea(0), Bytes(96, 0));
     EXPECT_EQ(KeyboardEntry(0), (Bytes{0x00, 0x04, 0x00, 0x00}));
 }
@@ -490,7 +482,7 @@ TEST_F(MacroKeyDialog, ABasicCommandIsWrittenAsItsShortcutMacroEvenWhenOpenedAnd
             PickFromDropDown(1);  // Copy
         }
         Finish(MACRO_BTN_OK);
-        EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+        EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
         EXPECT_EQ(KeyboardArea(0), Area(1, {0x00, 0xE0, 0x00, 0x06, 0x80, 0x06, 0x80, 0xE0}));
         EXPECT_EQ(KeyboardEntry(0), Code(DefaultKeyTable[MacroKeyTableIndex[0]]));
         const tagQ9_KEYFUNCINFO record = StoredRecord(0);
@@ -527,7 +519,7 @@ TEST_F(MacroKeyDialog, AProgramChosenInTheFileDialogIsRunByItsSlotsCode)
         Click(MACRO_BTN_PROGRAM);
         ChooseFile(path);
         Finish(MACRO_BTN_OK);
-        EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+        EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
         EXPECT_EQ(KeyboardEntry(c.slot), (Bytes{0x0E, 0x00, 0x00, c.code}));
         EXPECT_EQ(KeyboardArea(c.slot), Bytes(96, 0));
         const tagQ9_KEYFUNCINFO record = StoredRecord(c.slot);
@@ -545,7 +537,7 @@ TEST_F(MacroKeyDialog, AProfileSwitchIsWrittenAsTheProfilesCode)
     Click(MACRO_BTN_PROFILE);
     PickFromDropDown(2);
     Finish(MACRO_BTN_OK);
-    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
     EXPECT_EQ(KeyboardEntry(1), (Bytes{0x70, 0x03, 0x00, 0x00}));
     const tagQ9_KEYFUNCINFO record = StoredRecord(1);
     EXPECT_EQ(record.funcMode, MACROKEY_MODE_PROFILE);
@@ -579,7 +571,7 @@ TEST_F(MacroKeyDialog, StoredIndexesOutsideTheirListsOpenAndSaveSafely)
         Start();
         ASSERT_NE(Open(), nullptr);
         Finish(MACRO_BTN_OK);
-        EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+        EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
         ASSERT_EQ(program->wait(std::chrono::milliseconds(0)), std::nullopt) << "the program ended";
         EXPECT_EQ(KeyboardEntry(0), c.entry);
         EXPECT_EQ(KeyboardArea(0), c.area);
@@ -631,7 +623,7 @@ TEST_F(MacroKeyDialog, AFailedWriteIsReadBackAndAFailedReadBackStoresAndAnnounce
         Click(MACRO_BTN_MACROTAB);
         Xdo(c.stored ? L"key a" : L"key b");
         Finish(MACRO_BTN_OK);
-        EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+        EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
         PumpMessages(std::chrono::milliseconds(300));
         if (c.stored) {
             EXPECT_EQ(std::wstring(StoredRecord(0).label), L"A A ");

@@ -137,14 +137,6 @@ protected:
         const auto codes = requestCodes();
         return std::find(codes.begin(), codes.end(), code) != codes.end();
     }
-    std::vector<std::uint32_t> WriteCodes()
-    {
-        std::vector<std::uint32_t> codes{IOCTL_KB_GET_MODE, IOCTL_KB_SELECT_PROFILE, IOCTL_KB_ACTIVATE_PROFILE,
-                                         IOCTL_KB_SET_MACRO_DATA, IOCTL_KB_SET_KEY_TABLE};
-        const auto back = readBackCodes(false);
-        codes.insert(codes.end(), back.begin(), back.end());
-        return codes;
-    }
 
     std::unique_ptr<Picture> sheetNormal, sheetDown;
     tagQ9_SETTINGINFO before{};
@@ -210,7 +202,7 @@ TEST_F(ProfileDialog, NamesGoToTheRegistryAndOnlyTheSelectedProfileToTheKeyboard
     monitor->clear();
     Click(kOk);
     WaitClosed();
-    EXPECT_EQ(requestCodes(), WriteCodes());
+    EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
     const auto log = requestLog();
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[1].input, std::vector<std::uint8_t>{1});
@@ -299,7 +291,7 @@ TEST_F(ProfileDialog, ExportThenImportIntoAnotherRowCarriesTheRecordByteForByte)
     clearLog();
     Click(kOk);
     WaitClosed();
-    EXPECT_EQ(requestCodes(), WriteCodes());
+    EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
     const tagQ9_SETTINGINFO after = storedSettings();
     EXPECT_EQ(std::memcmp(&after.profiles[1], file.data(), file.size()), 0);
     EXPECT_EQ(after.curProfile, 2);

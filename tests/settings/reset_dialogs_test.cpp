@@ -46,12 +46,6 @@ bool GenericSansSerifExists()
     return found;
 }
 
-std::vector<std::uint32_t> WriteCodes()
-{
-    return {IOCTL_KB_GET_MODE, IOCTL_KB_SELECT_PROFILE, IOCTL_KB_ACTIVATE_PROFILE, IOCTL_KB_SET_MACRO_DATA,
-            IOCTL_KB_SET_KEY_TABLE};
-}
-
 class ResetDialogs : public SettingsProgramTest {
 protected:
     void SetUp() override
@@ -143,7 +137,7 @@ TEST_F(ResetDialogs, ConfirmedResetReturnsOnlyTheCurrentProfileToItsDefaults)
     click(dialog, kOkRect);
 
     // Written once, read back by the handler and by the refresh.
-    std::vector<std::uint32_t> expected = WriteCodes();
+    std::vector<std::uint32_t> expected = writeCodes();
     for (int i = 0; i < 2; ++i)
         for (std::uint32_t c : readBackCodes(false)) expected.push_back(c);
     const auto log = requestLog();
@@ -185,7 +179,7 @@ TEST_F(ResetDialogs, ConfirmedResetAllWritesProfilesThreeTwoOneAndLeavesOneActiv
 
     std::vector<std::uint32_t> expected;
     for (int i = 0; i < 3; ++i)
-        for (std::uint32_t c : WriteCodes()) expected.push_back(c);
+        for (std::uint32_t c : writeCodes()) expected.push_back(c);
     for (int i = 0; i < 2; ++i)
         for (std::uint32_t c : readBackCodes(false)) expected.push_back(c);
     const auto log = requestLog();
@@ -318,7 +312,7 @@ TEST_F(ResetDialogs, WithTheProgressWindowPresentTheKeyboardIsWrittenButTheMonit
     ASSERT_NE(dialog, nullptr);
     click(dialog, kOkRect);
     EXPECT_EQ(keyboardState().active, 1);
-    EXPECT_EQ(requestCodes().size(), 3 * WriteCodes().size() + 2 * readBackCodes(false).size());
+    EXPECT_EQ(requestCodes().size(), 3 * writeCodes().size() + 2 * readBackCodes(false).size());
     PumpMessages(std::chrono::milliseconds(300));
     EXPECT_EQ(monitor->received(), (std::vector<ReceivedMessage>(
                                        3, {WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window), 0})));

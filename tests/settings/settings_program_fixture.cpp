@@ -92,6 +92,19 @@ LRESULT SettingsProgramTest::sendInterfaceChange(UINT eventType, const std::wstr
     return static_cast<LRESULT>(result);
 }
 
+std::vector<std::uint32_t> SettingsProgramTest::writeCodes()
+{
+    return {IOCTL_KB_GET_MODE, IOCTL_KB_SELECT_PROFILE, IOCTL_KB_ACTIVATE_PROFILE, IOCTL_KB_SET_MACRO_DATA,
+            IOCTL_KB_SET_KEY_TABLE};
+}
+
+std::vector<std::uint32_t> SettingsProgramTest::writeAndReadBackCodes()
+{
+    std::vector<std::uint32_t> codes = writeCodes();
+    for (std::uint32_t c : readBackCodes(false)) codes.push_back(c);
+    return codes;
+}
+
 std::vector<std::uint32_t> SettingsProgramTest::readBackCodes(bool modeFirstSet)
 {
     std::vector<std::uint32_t> codes{IOCTL_KB_GET_MODE};

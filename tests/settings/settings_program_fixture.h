@@ -22,6 +22,15 @@ public:
     // The request sequence of one read-back of active profile `profile`; with
     // `modeFirstSet` the keyboard was not in the required mode yet.
     static std::vector<std::uint32_t> readBackCodes(bool modeFirstSet);
+    // The request sequence of writing the current profile to the keyboard, and of that
+    // write followed by the read-back.
+    static std::vector<std::uint32_t> writeCodes();
+    static std::vector<std::uint32_t> writeAndReadBackCodes();
+    // A key code's four bytes, as the keyboard's tables hold them.
+    static std::vector<std::uint8_t> CodeBytes(tagQ9_KEYCODE code)
+    {
+        return {code.type, code.data[0], code.data[1], code.data[2]};
+    }
 
 protected:
     void TearDown() override;

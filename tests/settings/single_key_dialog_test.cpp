@@ -28,7 +28,7 @@ using skintest::Picture;
 constexpr int kF5 = 7;  // key position of F5
 constexpr int kStop = 140;
 
-std::vector<std::uint8_t> Code(tagQ9_KEYCODE code) { return {code.type, code.data[0], code.data[1], code.data[2]}; }
+std::vector<std::uint8_t> Code(tagQ9_KEYCODE code) { return SettingsProgramTest::CodeBytes(code); }
 std::vector<std::uint8_t> Code(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) { return {a, b, c, d}; }
 
 CRect KeyRect(int position) { return skintest::KeyButtonRect(IDC_KEYBUTTON_BASE + position); }
@@ -79,17 +79,6 @@ protected:
         PumpMessages(std::chrono::milliseconds(300));
     }
 
-    static std::vector<std::uint32_t> WriteCodes()
-    {
-        return {IOCTL_KB_GET_MODE, IOCTL_KB_SELECT_PROFILE, IOCTL_KB_ACTIVATE_PROFILE, IOCTL_KB_SET_MACRO_DATA,
-                IOCTL_KB_SET_KEY_TABLE};
-    }
-    static std::vector<std::uint32_t> WriteAndReadCodes()
-    {
-        std::vector<std::uint32_t> codes = WriteCodes();
-        for (std::uint32_t c : readBackCodes(false)) codes.push_back(c);
-        return codes;
-    }
 
     std::vector<std::uint8_t> KeyboardEntry(int position)
     {
@@ -175,10 +164,10 @@ TEST_F(SingleKeyDialog, CapturedKeyIsWrittenReadBackStoredAndMarked)
     HWND dialog = OpenKey(kF5);
     ASSERT_NE(dialog, nullptr);
     Type(dialog, L"a");
-    Confirm(dialog, WriteAndReadCodes().size());
+    Confirm(dialog, writeAndReadBackCodes().size());
 
     const auto log = requestLog();
-    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
     ASSERT_GE(log.size(), 5u);
     // A copy of the block with only that entry changed went to the keyboard.
     std::vector<std::uint8_t> expectedTable(640);
@@ -236,8 +225,8 @@ TEST_F(SingleKeyDialog, KeysThatWouldEndADialogAreCapturedInstead)
         ASSERT_NE(dialog, nullptr);
         Type(dialog, c.keys);
         EXPECT_TRUE(::IsWindowVisible(dialog)) << "the key ended the dialog";
-        Confirm(dialog, WriteAndReadCodes().size());
-        EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+        Confirm(dialog, writeAndReadBackCodes().size());
+        EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
         EXPECT_EQ(KeyboardEntry(kF5), c.code);
         EXPECT_EQ(StoredEntry(kF5), c.code);
     }
@@ -268,8 +257,8 @@ TEST_F(SingleKeyDialog, RestoringTheDefaultWritesItBackAndClearsTheMark)
     ASSERT_NE(dialog, nullptr);
     Click(dialog, SINGLEKEY_DEFAULT);
     PumpMessages(std::chrono::milliseconds(200));
-    Confirm(dialog, WriteAndReadCodes().size());
-    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    Confirm(dialog, writeAndReadBackCodes().size());
+    EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
     EXPECT_EQ(KeyboardEntry(kF5), Code(DefaultKeyTable[kF5]));
     EXPECT_EQ(StoredEntry(kF5), Code(DefaultKeyTable[kF5]));
     EXPECT_FALSE(ShownMarked(kF5, L"single_key_restored"));
@@ -289,7 +278,7 @@ TEST_F(SingleKeyDialog, RestoringTheDefaultWritesItBackAndClearsTheMark)
     ASSERT_NE(dialog, nullptr);
     Click(dialog, SINGLEKEY_DEFAULT);
     PumpMessages(std::chrono::milliseconds(200));
-    Confirm(dialog, WriteAndReadCodes().size());
+    Confirm(dialog, writeAndReadBackCodes().size());
     EXPECT_EQ(KeyboardEntry(kStop), Code(0x04, 0x00, 0x00, 0xB7));
     EXPECT_EQ(StoredEntry(kStop), Code(0x04, 0x00, 0x00, 0xB7));
 }
@@ -302,10 +291,10 @@ TEST_F(SingleKeyDialog, FailedWriteLeavesBlockRegistryAndPictureAsTheyWere)
     HWND dialog = OpenKey(kF5);
     ASSERT_NE(dialog, nullptr);
     Type(dialog, L"a");
-    Confirm(dialog, WriteCodes().size());
+    Confirm(dialog, writeCodes().size());
     PumpMessages(std::chrono::milliseconds(300));
     const auto log = requestLog();
-    EXPECT_EQ(requestCodes(), WriteCodes());  // no read-back
+    EXPECT_EQ(requestCodes(), writeCodes());  // no read-back
     ASSERT_FALSE(log.empty());
     EXPECT_TRUE(log.back().failed);
     EXPECT_EQ(KeyboardEntry(kF5), Code(DefaultKeyTable[kF5]));
@@ -317,8 +306,8 @@ TEST_F(SingleKeyDialog, FailedWriteLeavesBlockRegistryAndPictureAsTheyWere)
     dialog = OpenKey(kF5);
     ASSERT_NE(dialog, nullptr);
     Type(dialog, L"a");
-    Confirm(dialog, WriteAndReadCodes().size());
-    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    Confirm(dialog, writeAndReadBackCodes().size());
+    EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
     EXPECT_EQ(StoredEntry(kF5), Code(0x00, 0x04, 0x00, 0x00));
 }
 
@@ -330,8 +319,8 @@ TEST_F(SingleKeyDialog, FailedReadBackKeepsTheRegistryAndTheMarks)
     HWND dialog = OpenKey(kF5);
     ASSERT_NE(dialog, nullptr);
     Type(dialog, L"a");
-    Confirm(dialog, WriteAndReadCodes().size());
-    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    Confirm(dialog, writeAndReadBackCodes().size());
+    EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
     EXPECT_EQ(KeyboardEntry(kF5), Code(0x00, 0x04, 0x00, 0x00));  // the write itself went through
     EXPECT_EQ(StoredBytes(), stored);
     EXPECT_FALSE(ShownMarked(kF5, L"single_key_read_failed"));
@@ -389,8 +378,8 @@ TEST_F(SingleKeyDialog, WithoutTheHookLibraryNothingIsCapturedButTheDefaultCanBe
     ASSERT_NE(dialog, nullptr);
     Click(dialog, SINGLEKEY_DEFAULT);
     PumpMessages(std::chrono::milliseconds(200));
-    Confirm(dialog, WriteAndReadCodes().size());
-    EXPECT_EQ(requestCodes(), WriteAndReadCodes());
+    Confirm(dialog, writeAndReadBackCodes().size());
+    EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
     EXPECT_EQ(KeyboardEntry(kF5), Code(DefaultKeyTable[kF5]));
     EXPECT_EQ(StoredEntry(kF5), Code(DefaultKeyTable[kF5]));
 
