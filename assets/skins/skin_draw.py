@@ -128,12 +128,17 @@ class SkinSheets:
             base.alpha_composite(tile)
             self.sheets[look].paste(base, (rect.left, rect.top))
 
-    def save(self, folder: Path, stem):
+    def save(self, folder: Path, stem, extension="png"):
+        """Writes <stem>_<look>.<extension>; a jpg extension (in any case) gives JPEG files."""
         folder.mkdir(parents=True, exist_ok=True)
         written = []
         for look in LOOKS:
-            path = folder / f"{stem}_{look}.png"
-            self.sheets[look].convert("RGB").save(path, optimize=True)
+            path = folder / f"{stem}_{look}.{extension}"
+            picture = self.sheets[look].convert("RGB")
+            if extension.lower() == "jpg":
+                picture.save(path, format="JPEG", quality=95)
+            else:
+                picture.save(path, optimize=True)
             written.append(path)
         return written
 

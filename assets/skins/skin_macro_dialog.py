@@ -158,13 +158,8 @@ def generate(out_dir, source_root):
     texts = read_table(layout, "MacroTextLayout", 2)
 
     folder = out_dir / "MACRO"
-    folder.mkdir(parents=True, exist_ok=True)
-    written = []
     sheets = draw_sheets(draw_background(controls, texts, buttons, macro_mode=True), buttons)
-    for look in kit.LOOKS:
-        path = folder / f"Macro_{look}.JPG"
-        sheets.sheets[look].convert("RGB").save(path, format="JPEG", quality=95)
-        written.append(path)
+    written = sheets.save(folder, "Macro", "JPG")
     hidden = draw_sheets(draw_background(controls, texts, buttons, macro_mode=False), buttons, skip=MACRO_ONLY)
     path = folder / "bk_hide.jpg"
     hidden.sheets["n"].convert("RGB").save(path, format="JPEG", quality=95)

@@ -60,16 +60,6 @@ def draw_background(accent, profiles):
     return img
 
 
-def save_jpeg(sheets, folder: Path, stem):
-    folder.mkdir(parents=True, exist_ok=True)
-    written = []
-    for look in kit.LOOKS:
-        path = folder / f"{stem}_{look}.jpg"
-        sheets.sheets[look].convert("RGB").save(path, format="JPEG", quality=95)
-        written.append(path)
-    return written
-
-
 def generate(out_dir, source_root):
     rects = read_button_rects(source_root / "settings" / "reset_dlg.cpp")
     written = []
@@ -78,5 +68,5 @@ def generate(out_dir, source_root):
         sheets.place(rects["ok"], draw_button("OK", BUTTON_LOOKS))
         sheets.place(rects["cancel"], draw_button("Cancel", BUTTON_LOOKS))
         sheets.place(rects["close"], draw_button("\u00d7", CLOSE_LOOKS, glyph_size=13))
-        written += save_jpeg(sheets, out_dir, stem)
+        written += sheets.save(out_dir, stem, "jpg")
     return written

@@ -75,11 +75,4 @@ def generate(out_dir, source_root):
     for name, rect in buttons.items():
         looks = CLOSE_LOOKS if name == "close" else BUTTON_LOOKS
         sheets.place(rect, draw_button(BUTTON_TEXTS[name], looks))
-    folder = out_dir / "BUTTON"
-    folder.mkdir(parents=True, exist_ok=True)
-    written = []
-    for look in kit.LOOKS:
-        path = folder / f"single_key_{look}.jpg"
-        sheets.sheets[look].convert("RGB").save(path, format="JPEG", quality=95)
-        written.append(path)
-    return written
+    return sheets.save(out_dir / "BUTTON", "single_key", "jpg")
