@@ -1,6 +1,7 @@
 #include "file_dialog.h"
 
 #include <commdlg.h>
+#include "win_app.h"
 #include "wnd.h"
 
 namespace {
@@ -9,7 +10,7 @@ constexpr size_t kPathChars = 260;
 
 CFileDialog::CFileDialog(BOOL openFileDialog, const wchar_t *defaultExtension, const wchar_t *fileName, DWORD flags,
                          const wchar_t *filter, CWnd *parent)
-    : open_(openFileDialog), file_(kPathChars, L'\0')
+    : parent_(parent), open_(openFileDialog), file_(kPathChars, L'\0')
 {
     // The system wants the extension without its dot.
     if (defaultExtension) defaultExtension_ = defaultExtension[0] == L'.' ? defaultExtension + 1 : defaultExtension;
@@ -23,7 +24,6 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const wchar_t *defaultExtension, c
         for (; fileName[i] && i + 1 < kPathChars; ++i) file_[i] = fileName[i];
     }
     m_ofn.lStructSize = sizeof m_ofn;
-    m_ofn.hwndOwner = parent ? parent->GetSafeHwnd() : nullptr;
     m_ofn.lpstrFilter = filter_.empty() ? nullptr : filter_.data();
     m_ofn.nFilterIndex = 1;
     m_ofn.lpstrFile = file_.data();
@@ -32,9 +32,34 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const wchar_t *defaultExtension, c
     m_ofn.Flags = flags | OFN_EXPLORER | OFN_ENABLESIZING;
 }
 
+HWND CFileDialog::Owner(HWND *topToDisable) const
+{
+    *topToDisable = nullptr;
+    HWND owner = parent_ ? parent_->GetSafeHwnd() : nullptr;
+    if (!owner) owner = ::GetActiveWindow();
+    if (!owner) {
+        const CWinApp *app = AfxGetApp();
+        owner = app && app->m_pMainWnd ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
+        if (owner) owner = ::GetLastActivePopup(owner);
+    }
+    // A popup cannot be owned by a child window.
+    while (owner && (::GetWindowLongW(owner, GWL_STYLE) & WS_CHILD)) owner = ::GetParent(owner);
+    if (!owner) return nullptr;
+
+    // The top of the owner chain stays disabled too while the dialog runs.
+    HWND top = owner;
+    for (HWND up = ::GetParent(top); up; up = ::GetParent(top)) top = up;
+    if (top != owner && ::IsWindowEnabled(top)) *topToDisable = top;
+    return owner;
+}
+
 INT_PTR CFileDialog::DoModal()
 {
+    HWND top = nullptr;
+    m_ofn.hwndOwner = Owner(&top);
+    if (top) ::EnableWindow(top, FALSE);
     const BOOL chosen = open_ ? ::GetOpenFileNameW(&m_ofn) : ::GetSaveFileNameW(&m_ofn);
+    if (top) ::EnableWindow(top, TRUE);
     return chosen ? IDOK : IDCANCEL;
 }
 

@@ -13,7 +13,9 @@ public:
                 DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const wchar_t *filter = nullptr,
                 CWnd *parent = nullptr);
 
-    // IDOK when a file was chosen, IDCANCEL otherwise.
+    // IDOK when a file was chosen, IDCANCEL otherwise. Without a parent the dialog is
+    // owned by the thread's active window (else the application's main window, or the
+    // popup it showed last), so it is modal to the window that opened it.
     INT_PTR DoModal();
     // The chosen file's full path, and its name without the folder.
     CString GetPathName() const;
@@ -22,6 +24,11 @@ public:
     OPENFILENAMEW m_ofn{};
 
 private:
+    // The window that owns the dialog, and the top-level window above it that the
+    // dialog disables as well (nullptr when there is none to disable).
+    HWND Owner(HWND *topToDisable) const;
+
+    CWnd *parent_;
     BOOL open_;
     CString defaultExtension_;
     std::vector<wchar_t> filter_;

@@ -1,0 +1,159 @@
+// The system's file dialog as the class library opens it: modal to the window that
+// opened it, also when the program names no owner.
+#include <gtest/gtest.h>
+#include <functional>
+#include <vector>
+#include "classlib.h"
+#include "test_dialog_ids.h"
+
+namespace {
+
+constexpr UINT_PTR kOpenTimer = 1;
+
+// What a look at the thread's windows found while the file dialog was open.
+struct FileDialogSighting {
+    HWND dialog = nullptr;
+    HWND owner = nullptr;
+    std::vector<HWND> enabledWhileOpen;  // of the windows watched
+};
+
+// Watches from a thread timer, which runs inside the file dialog's own modal loop: the
+// first visible dialog of this thread that is none of `known` is the file dialog. It is
+// looked at, then cancelled.
+class FileDialogWatch {
+public:
+    FileDialogWatch(std::vector<HWND> known, std::vector<HWND> watched)
+        : known_(std::move(known)), watched_(std::move(watched))
+    {
+        current_ = this;
+        timer_ = ::SetTimer(nullptr, 0, 50, &FileDialogWatch::Tick);
+    }
+    ~FileDialogWatch()
+    {
+        ::KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+
+    FileDialogSighting sighting;
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        FileDialogWatch *self = current_;
+        if (!self || self->sighting.dialog) return;
+        if (++self->ticks_ > 200) return;  // nothing showed: the test fails on what it saw
+        ::EnumThreadWindows(::GetCurrentThreadId(), &FileDialogWatch::Look, reinterpret_cast<LPARAM>(self));
+        if (!self->sighting.dialog) return;
+        self->sighting.owner = ::GetWindow(self->sighting.dialog, GW_OWNER);
+        for (HWND w : self->watched_)
+            if (::IsWindowEnabled(w)) self->sighting.enabledWhileOpen.push_back(w);
+        ::PostMessageW(self->sighting.dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+    static BOOL CALLBACK Look(HWND window, LPARAM param)
+    {
+        auto *self = reinterpret_cast<FileDialogWatch *>(param);
+        wchar_t cls[16] = {};
+        ::GetClassNameW(window, cls, 16);
+        if (!::IsWindowVisible(window) || wcscmp(cls, L"#32770") != 0) return TRUE;
+        for (HWND k : self->known_)
+            if (k == window) return TRUE;
+        self->sighting.dialog = window;
+        return FALSE;
+    }
+
+    static FileDialogWatch *current_;
+    std::vector<HWND> known_, watched_;
+    UINT_PTR timer_ = 0;
+    int ticks_ = 0;
+};
+FileDialogWatch *FileDialogWatch::current_ = nullptr;
+
+// A dialog that, once on screen, opens a file dialog through `open` and ends.
+class OpenerDialog : public CDialog {
+public:
+    OpenerDialog() : CDialog(IDD_TEST_PLAIN) {}
+    std::function<void(OpenerDialog &)> open;
+
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        SetTimer(kOpenTimer, 100);
+        return TRUE;
+    }
+
+private:
+    void OnTimer(UINT_PTR)
+    {
+        KillTimer(kOpenTimer);
+        open(*this);
+        EndDialog(IDOK);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(OpenerDialog, CDialog)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+TEST(FileDialog, WithoutAnOwnerItIsModalToTheDialogThatOpensIt)
+{
+    struct Case {
+        const char *name;
+        BOOL open;
+        bool childAsParent;  // the program names a control of the dialog as the parent
+    };
+    const Case cases[] = {
+        {"open, no owner named", TRUE, false},
+        {"save, no owner named", FALSE, false},
+        {"open, a control of the dialog named", TRUE, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenerDialog opener;
+        HWND openerWindow = nullptr;
+        FileDialogSighting seen;
+        INT_PTR result = 0;
+        BOOL enabledAfter = FALSE;
+        opener.open = [&](OpenerDialog &d) {
+            openerWindow = d.m_hWnd;
+            CWnd control;
+            ASSERT_TRUE(control.Create(L"BUTTON", L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &d, 100));
+            ASSERT_EQ(::GetActiveWindow(), d.m_hWnd);
+            FileDialogWatch watch({d.m_hWnd}, {d.m_hWnd});
+            CFileDialog chooser(c.open, L"txt", L"*.txt", c.open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT,
+                                L"(*.txt)|*.txt||", c.childAsParent ? &control : nullptr);
+            result = chooser.DoModal();
+            seen = watch.sighting;
+            enabledAfter = ::IsWindowEnabled(d.m_hWnd);
+        };
+        EXPECT_EQ(opener.DoModal(), IDOK);
+        ASSERT_NE(seen.dialog, nullptr) << "no file dialog showed";
+        EXPECT_EQ(seen.owner, openerWindow);
+        EXPECT_TRUE(seen.enabledWhileOpen.empty()) << "the opener took input while the file dialog was open";
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_TRUE(enabledAfter);
+    }
+}
+
+// No window of the thread is active: the application's main window owns the dialog and
+// is disabled while it is open.
+TEST(FileDialog, WithoutAnActiveWindowTheMainWindowOwnsIt)
+{
+    CWinApp app;
+    CWnd mainWindow;
+    ASSERT_TRUE(mainWindow.CreateEx(0, L"STATIC", L"main", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+    app.m_pMainWnd = &mainWindow;
+    ASSERT_EQ(::GetActiveWindow(), nullptr);
+    {
+        FileDialogWatch watch({mainWindow.m_hWnd}, {mainWindow.m_hWnd});
+        CFileDialog chooser(TRUE, nullptr, L"*.exe", OFN_FILEMUSTEXIST, L"(*.exe)|*.exe||");
+        EXPECT_EQ(chooser.DoModal(), IDCANCEL);
+        ASSERT_NE(watch.sighting.dialog, nullptr) << "no file dialog showed";
+        EXPECT_EQ(watch.sighting.owner, mainWindow.m_hWnd);
+        EXPECT_TRUE(watch.sighting.enabledWhileOpen.empty());
+    }
+    EXPECT_TRUE(::IsWindowEnabled(mainWindow.m_hWnd));
+    app.m_pMainWnd = nullptr;
+}
+
+}  // namespace
