@@ -10,8 +10,10 @@
 void CQ9SettingDlg::OnKeyButton(int keyIndex)
 {
     if (keyIndex < 0 || keyIndex >= KEYTABLE_SIZE) return;
+    // Without a current profile there is no key to show nor a table to change.
     const tagQ9_PROFILEINFO *profile = CurrentProfile(m_settings);
-    const std::uint32_t current = profile ? KeyCodeToVirtualKey(profile->keyTable[keyIndex]) : KEYID_NONE;
+    if (!profile) return;
+    const std::uint32_t current = KeyCodeToVirtualKey(profile->keyTable[keyIndex]);
 
     CSingleKeySettingDlg dialog(this);
     dialog.m_newKey = current;

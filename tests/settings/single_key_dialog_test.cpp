@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "default_settings.h"
 #include "kb_control_codes.h"
 #include "key_button_layout.h"
 #include "layout_rects.h"
@@ -324,6 +325,42 @@ TEST_F(SingleKeyDialog, FailedReadBackKeepsTheRegistryAndTheMarks)
     EXPECT_EQ(KeyboardEntry(kF5), Code(0x00, 0x04, 0x00, 0x00));  // the write itself went through
     EXPECT_EQ(StoredBytes(), stored);
     EXPECT_FALSE(ShownMarked(kF5, L"single_key_read_failed"));
+}
+
+// A block whose current profile names none of the three (kept because the keyboard's
+// active profile could not be read at start): there is no key to show nor a table to
+// change, so a click on a key opens nothing.
+TEST_F(SingleKeyDialog, WithoutACurrentProfileAKeyClickDoesNothing)
+{
+    for (std::uint8_t current : {std::uint8_t{0}, std::uint8_t{4}}) {
+        SCOPED_TRACE(static_cast<int>(current));
+        tagQ9_SETTINGINFO block;
+        MakeDefaultSettingsBlock(block);
+        block.curProfile = current;
+        const auto *bytes = reinterpret_cast<const BYTE *>(&block);
+        WriteSettingsValue(std::vector<BYTE>(bytes, bytes + sizeof block));
+        ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE));
+        // Without a read-back the start posts no reload: only the registration comes.
+        ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
+        monitor = std::make_unique<MonitorStandIn>();
+        ASSERT_TRUE(startProgram());
+        ASSERT_TRUE(waitForMonitorMessages(1));
+        PumpMessages(std::chrono::milliseconds(500));
+        clearLog();
+        ASSERT_EQ(storedSettings().curProfile, current);
+
+        ASSERT_TRUE(ClickWindow(window, KeyRect(kF5).CenterPoint().x, KeyRect(kF5).CenterPoint().y));
+        EXPECT_EQ(waitForDialog({window}, std::chrono::seconds(3)), nullptr) << "a dialog opened";
+        EXPECT_TRUE(::IsWindowEnabled(window));
+        EXPECT_TRUE(requestCodes().empty());
+        EXPECT_EQ(storedSettings().curProfile, current);
+
+        ::PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(program->wait(std::chrono::seconds(5)), 0u);
+        program.reset();
+        monitor.reset();
+        clearLog();
+    }
 }
 
 TEST_F(SingleKeyDialog, ClosingTheMainWindowEndsTheDialogWithoutWriting)
