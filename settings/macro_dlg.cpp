@@ -58,6 +58,7 @@ BEGIN_MESSAGE_MAP(CMacroDlg, CDialog)
     ON_WM_ERASEBKGND()
     ON_WM_LBUTTONDOWN()
     ON_WM_PAINT()
+    ON_WM_SETFOCUS()
     ON_MESSAGE(WM_HOOK_KEYEVENT, OnHookKeyEvent)
     ON_CONTROL(EN_CHANGE, IDC_MACRO_LOOP, OnEnChangeLoopCount)
     ON_CONTROL(CBN_SELCHANGE, IDC_MACRO_COMMAND, OnCbnSelchangeCommand)
@@ -108,7 +109,10 @@ BOOL CMacroDlg::OnInitDialog()
     loop.Format(L"%d", DecodedLoopCount(m_keyFunc.devMacro));
     m_editLoop.SetWindowText(loop);
     InvalidateArea(MACRO_LOOP_AREA);
-    return TRUE;
+    // The focus stays on the dialog itself: in an edit, the first keys typed would change
+    // the loop count instead of being recorded.
+    SetFocus();
+    return FALSE;
 }
 
 void CMacroDlg::InitLayout()
@@ -266,11 +270,26 @@ void CMacroDlg::OnBrowseProgram()
 {
     CFileDialog chooser(TRUE, nullptr, L"*.exe;*.lnk", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, L"(*.exe;*.lnk)|*.exe;*.lnk||",
                         nullptr);
-    if (chooser.DoModal() != IDOK) return;
+    if (!ChooseProgramFile(chooser)) return;
     CopyTextField(m_keyFunc.programFile, chooser.GetFileName());
     CopyTextField(m_keyFunc.programPath, chooser.GetPathName());
     m_keyFunc.funcMode = MACROKEY_MODE_RUNPROGRAM;
     UpdateControls();
+}
+
+BOOL CMacroDlg::ChooseProgramFile(CFileDialog &chooser)
+{
+    // Keys typed into the file dialog are neither the key to send nor steps of the macro.
+    if (m_pfnSetHookStatus) m_pfnSetHookStatus(0);
+    const INT_PTR result = chooser.DoModal();
+    if (m_pfnSetHookStatus) {
+        // The key that closed the file dialog may still be down: its release is no step.
+        m_releasesToDrop.reset();
+        for (int vk = 1; vk < 256; ++vk)
+            if (::GetAsyncKeyState(vk) & 0x8000) m_releasesToDrop.set(static_cast<size_t>(vk));
+        m_pfnSetHookStatus(1);
+    }
+    return result == IDOK;
 }
 
 void CMacroDlg::OnSwitchProfile()
@@ -430,6 +449,10 @@ BOOL CMacroDlg::PreTranslateMessage(MSG *pMsg)
         return TRUE;
     }
     if (message == WM_LISTBOXEX_SELCHANGE && pMsg->hwnd == m_hWnd) return TRUE;
+    // Outside the edits the keys are recorded: the dialog manager may not move the focus
+    // into an edit with them, where the next keys would no longer be recorded.
+    if ((message == WM_KEYDOWN || message == WM_KEYUP) && IsNavigationKey(pMsg->wParam) && !EditHasFocus())
+        return TRUE;
     return CDialog::PreTranslateMessage(pMsg);
 }
 
@@ -440,6 +463,10 @@ void CMacroDlg::OnLButtonDown(UINT flags, CPoint point)
 }
 
 BOOL CMacroDlg::OnEraseBkgnd(CDC *) { return TRUE; }  // the paint covers the whole window
+
+// The dialog manager would pass the focus on to the first edit; it stays on the dialog,
+// whose keys the hook library reports.
+void CMacroDlg::OnSetFocus(CWnd *) {}
 
 void CMacroDlg::OnPaint()
 {

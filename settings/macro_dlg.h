@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
+#include <bitset>
 #include <cstdint>
 #include "bitmap_btn.h"
 #include "classlib.h"
@@ -50,6 +51,7 @@ protected:
     BOOL OnEraseBkgnd(CDC *dc);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnPaint();
+    void OnSetFocus(CWnd *oldWindow);
     LRESULT OnHookKeyEvent(WPARAM wParam, LPARAM lParam);
     void OnEnChangeLoopCount();
     void OnCbnSelchangeCommand();
@@ -65,6 +67,11 @@ protected:
     std::int32_t m_lastVk = 0;
     std::int32_t m_lastFlags = 0;
     std::uint32_t m_lastTick = 0;
+    // Whether this run has recorded a step yet: until then there is no pause to measure,
+    // also when the list already holds a macro read from the keyboard.
+    bool m_recordedInThisRun = false;
+    // Keys held when the file dialog ended: their releases were typed into that dialog.
+    std::bitset<256> m_releasesToDrop;
 
     Gdiplus::Bitmap *m_imgNormal = nullptr;  // the background in macro mode
     Gdiplus::Bitmap *m_imgOver = nullptr;
@@ -94,6 +101,10 @@ protected:
 
 private:
     bool EditHasFocus() const;
+    // Tab, Shift+Tab and the arrows: keys the dialog manager would move the focus with.
+    static bool IsNavigationKey(WPARAM vk);
+    // Runs the file dialog with the key capture paused.
+    BOOL ChooseProgramFile(CFileDialog &chooser);
     void FillStepList();
     void SetChoiceCaption(CBitmapBtn &button, const CString &text, int offsetY);
     // The edit's text as a number; empty or not a number counts as 0.

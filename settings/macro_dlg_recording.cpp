@@ -33,6 +33,11 @@ bool CMacroDlg::EditHasFocus() const
     return focus && (focus == m_editLoop.m_hWnd || focus == m_editDelay.m_hWnd);
 }
 
+bool CMacroDlg::IsNavigationKey(WPARAM vk)
+{
+    return vk == VK_TAB || vk == VK_LEFT || vk == VK_UP || vk == VK_RIGHT || vk == VK_DOWN;
+}
+
 void CMacroDlg::FillStepList()
 {
     m_stepList.ResetItems();
@@ -56,6 +61,15 @@ LRESULT CMacroDlg::OnHookKeyEvent(WPARAM wParam, LPARAM lParam)
         return 0;
     }
     const bool release = (lParam & HOOK_FLAG_RELEASE) != 0;
+    const size_t key = static_cast<size_t>(wParam & 0xFF);
+    if (m_releasesToDrop.test(key)) {
+        m_releasesToDrop.reset(key);
+        if (release) {
+            m_lastTick = now;
+            m_lastVk = 0;
+            return 0;
+        }
+    }
     if (m_keyFunc.funcMode == MACROKEY_MODE_KEY) {
         if (!release) {
             m_newKey = static_cast<std::uint32_t>(wParam);
@@ -76,7 +90,7 @@ LRESULT CMacroDlg::OnHookKeyEvent(WPARAM wParam, LPARAM lParam)
         m_lastVk = 0;
         return 0;
     }
-    if (m_stepList.GetCount() > 0 && m_btnAutoDelay.checked) {
+    if (m_recordedInThisRun && m_stepList.GetCount() > 0 && m_btnAutoDelay.checked) {
         const int units = PauseDelayUnits(now, m_lastTick);
         if (units != 0) m_stepList.AddItem(MACRO_ITEM_DELAY, DelayData(units));
     }
@@ -86,6 +100,7 @@ LRESULT CMacroDlg::OnHookKeyEvent(WPARAM wParam, LPARAM lParam)
     m_lastTick = now;
     m_lastFlags = static_cast<std::int32_t>(lParam);
     m_lastVk = static_cast<std::int32_t>(wParam);
+    m_recordedInThisRun = true;
     return 1;
 }
 

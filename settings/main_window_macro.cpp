@@ -16,9 +16,8 @@ void CQ9SettingDlg::OnMacroKey(int slot, int keyIndex)
     if (!profile) return;
 
     const tagQ9_KEYFUNCINFO before = profile->keyFuncs[slot];
-    const std::uint32_t current = KeyCodeToVirtualKey(profile->keyTable[keyIndex]);
     CMacroDlg dialog(before, this);
-    dialog.m_newKey = current;
+    dialog.m_newKey = KeyCodeToVirtualKey(profile->keyTable[keyIndex]);
     dialog.m_defaultKey = KeyCodeToVirtualKey(DefaultKeyTable[keyIndex]);
 
     m_pActiveDialog = &dialog;
@@ -27,9 +26,11 @@ void CQ9SettingDlg::OnMacroKey(int slot, int keyIndex)
     if (result != IDOK || std::memcmp(&dialog.m_keyFunc, &before, sizeof before) == 0) return;
 
     // The profile that is written: a profile switch on the keyboard may have come in
-    // while the dialog was open.
+    // while the dialog was open. Its record and its key-table entry go together, so the
+    // entry is compared with that profile's own.
     tagQ9_PROFILEINFO *target = CurrentProfile(m_settings);
     if (!target) return;
+    const std::uint32_t current = KeyCodeToVirtualKey(target->keyTable[keyIndex]);
     tagQ9_KEYFUNCINFO &record = target->keyFuncs[slot];
     record = dialog.m_keyFunc;
     // The keyboard plays a basic command as a shortcut macro of its own.

@@ -230,6 +230,24 @@ protected:
         PumpMessages(std::chrono::milliseconds(400));
     }
 
+    // The system's file dialog the program button opened: runs the xdotool `commands`
+    // on it one after another (the last one ending it with Escape or Return).
+    void TypeIntoFileDialog(const std::vector<std::wstring> &commands)
+    {
+        HWND files = waitForDialog({window, dialog});
+        ASSERT_NE(files, nullptr) << "no file dialog";
+        PumpMessages(std::chrono::milliseconds(500));
+        for (const std::wstring &command : commands) ASSERT_EQ(RunXdotool(FocusCommand(files) + L" " + command), 0);
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(files) || !::IsWindowVisible(files); }, std::chrono::seconds(8)));
+        PumpMessages(std::chrono::milliseconds(400));
+    }
+    static std::wstring ProgramPath()
+    {
+        wchar_t full[MAX_PATH] = {};
+        ::GetFullPathNameW((DistFolder() + L"Q9Setting.exe").c_str(), MAX_PATH, full, nullptr);
+        return full;
+    }
+
     std::unique_ptr<Picture> macroNormal, macroDown, hidden, mainNormal;
     HWND dialog = nullptr;
 };
@@ -468,6 +486,154 @@ TEST_F(MacroKeyDialog, AStoredMacroOpensListedAndTheMacroTabDiscardsIt)
     EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
     EXPECT_EQ(KeyboardArea(0), Bytes(96, 0));
     EXPECT_EQ(KeyboardEntry(0), (Bytes{0x00, 0x04, 0x00, 0x00}));
+}
+
+// Keys typed into the program button's file dialog are neither the key to send nor
+// steps of the macro; the capture goes on once the file dialog has ended.
+TEST_F(MacroKeyDialog, KeysTypedIntoTheProgramFileDialogAreNotCaptured)
+{
+    const std::wstring path = ProgramPath();
+    const std::vector<std::wstring> choose = {L"key End shift+Home BackSpace", L"type --delay 20 '" + path + L"'",
+                                              L"key Return"};
+    struct Case {
+        const char *name;
+        bool macro;                  // the macro tab first, else the key tab
+        const wchar_t *before;       // typed into the dialog before the program button
+        std::vector<std::wstring> intoFileDialog;
+        bool backToMode;             // the tab clicked again after a chosen program
+        const wchar_t *after;        // typed into the dialog afterwards (nullptr: nothing)
+        Bytes entry, area;
+        const wchar_t *label;
+    };
+    const Bytes macroCode = Code(DefaultKeyTable[MacroKeyTableIndex[0]]);
+    const Case cases[] = {
+        {"key mode, cancelled", false, L"key x", {L"key Escape"}, false, nullptr, {0x00, 0x1B, 0x00, 0x00}, Bytes(96, 0),
+         L"X"},
+        {"key mode, chosen", false, L"key x", choose, true, nullptr, {0x00, 0x1B, 0x00, 0x00}, Bytes(96, 0), L"X"},
+        {"macro mode, cancelled", true, L"key a", {L"key q Escape"}, false, L"key b", macroCode,
+         Area(1, {0x00, 0x04, 0x80, 0x04, 0x00, 0x05, 0x80, 0x05}), L"A A B B "},
+        {"macro mode, chosen", true, L"key a", choose, true, L"key b", macroCode, Area(1, {0x00, 0x05, 0x80, 0x05}),
+         L"B B "},
+    };
+    Start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Open(), nullptr);
+        Click(c.macro ? MACRO_BTN_MACROTAB : MACRO_BTN_KEYTAB);
+        Xdo(c.before);
+        Click(MACRO_BTN_PROGRAM);
+        TypeIntoFileDialog(c.intoFileDialog);
+        if (c.backToMode) Click(c.macro ? MACRO_BTN_MACROTAB : MACRO_BTN_KEYTAB);
+        if (c.after) Xdo(c.after);
+        Finish(MACRO_BTN_OK);
+        EXPECT_EQ(KeyboardEntry(0), c.entry);
+        EXPECT_EQ(KeyboardArea(0), c.area);
+        const tagQ9_KEYFUNCINFO record = StoredRecord(0);
+        EXPECT_EQ(record.funcMode, c.macro ? MACROKEY_MODE_MACRO : MACROKEY_MODE_KEY);
+        EXPECT_EQ(std::wstring(record.label), c.label);
+    }
+}
+
+// Keys reach the dialog only through the hook library: the ones the dialog manager moves
+// the focus with are recorded like any other and leave the focus where it is, so digits
+// after them are steps and not the loop count.
+TEST_F(MacroKeyDialog, NavigationKeysAreRecordedAndDoNotMoveTheFocus)
+{
+    struct Case {
+        const char *name;
+        const wchar_t *keys;
+        Bytes steps;
+    };
+    const Case cases[] = {
+        {"Tab", L"key Tab a b", {0x00, 0x2B, 0x80, 0x2B, 0x00, 0x04, 0x80, 0x04, 0x00, 0x05, 0x80, 0x05}},
+        {"Shift+Tab", L"keydown Shift_L key Tab keyup Shift_L key 5",
+         {0x00, 0xE1, 0x00, 0x2B, 0x80, 0x2B, 0x80, 0xE1, 0x00, 0x22, 0x80, 0x22}},
+        {"arrows", L"key Down Right Up Left 5",
+         {0x00, 0x51, 0x80, 0x51, 0x00, 0x4F, 0x80, 0x4F, 0x00, 0x52, 0x80, 0x52, 0x00, 0x50, 0x80, 0x50, 0x00, 0x22,
+          0x80, 0x22}},
+    };
+    Start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Open(), nullptr);
+        Click(MACRO_BTN_MACROTAB);
+        Xdo(c.keys);
+        EXPECT_EQ(ControlText(kLoopId), L"1");
+        Finish(MACRO_BTN_OK);
+        EXPECT_EQ(KeyboardArea(0), Area(1, c.steps));
+    }
+}
+
+// A macro key that already plays a macro opens in macro mode, where the edits show: the
+// first keys typed are still recorded, not typed into the loop count.
+TEST_F(MacroKeyDialog, AReopenedMacroRecordsTheFirstKeysTyped)
+{
+    SetKeyboard(1, Area(1, {0x00, 0x04, 0x80, 0x04}));
+    Start();
+    ASSERT_NE(Open(1), nullptr);
+    ASSERT_TRUE(::IsWindowVisible(Child(kLoopId)));
+    Xdo(L"key e 5");
+    EXPECT_EQ(Steps(), (std::vector<std::wstring>{L"A", L"A", L"E", L"E", L"5", L"5"}));
+    EXPECT_EQ(ControlText(kLoopId), L"1");
+    Finish(MACRO_BTN_OK);
+    EXPECT_EQ(KeyboardArea(1), Area(1, {0x00, 0x04, 0x80, 0x04, 0x00, 0x08, 0x80, 0x08, 0x00, 0x22, 0x80, 0x22}));
+}
+
+// The pause before the first event of a dialog run is not measured from anything: with
+// auto-delay on, a reopened macro's first new step follows its last stored one directly.
+TEST_F(MacroKeyDialog, TheFirstRecordedEventOfAReopenedMacroGetsNoDelay)
+{
+    SetKeyboard(0, Area(1, {0x00, 0x04, 0x80, 0x04}));
+    Start();
+    ASSERT_NE(Open(), nullptr);
+    Click(MACRO_BTN_AUTODELAY);
+    Xdo(L"key b");
+    const std::vector<std::wstring> steps = Steps();
+    ASSERT_GE(steps.size(), 4u);
+    EXPECT_EQ(steps[2], L"B") << "a delay before the first recorded event";
+    Finish(MACRO_BTN_OK);
+    const Bytes area = KeyboardArea(0);
+    EXPECT_EQ(Bytes(area.begin(), area.begin() + 6), (Bytes{0x00, 0x01, 0x00, 0x04, 0x80, 0x04}));
+    EXPECT_EQ(area[7], 0x05);
+    EXPECT_EQ(area[6] & 0x80, 0x00);
+}
+
+// A profile switch on the keyboard while the dialog is open: the record, the key-table
+// entry and the comparison of the entry all belong to the profile current at OK.
+TEST_F(MacroKeyDialog, AProfileSwitchWhileOpenPutsRecordAndEntryIntoTheSameProfile)
+{
+    const Bytes keyB{0x00, 0x05, 0x00, 0x00};
+    {
+        KBSIM_STATE state = keyboardState();
+        std::memcpy(&state.profiles[1].keyTable[MacroKeyTableIndex[0] * 4], keyB.data(), 4);
+        setKeyboardState(state);
+    }
+    Start();
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(keyboard.setActive(2));
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(::SendMessageTimeoutW(window, WM_SETTING_PROFILECHANGED, 0, 0, SMTO_NORMAL, 5000, &answer));
+    ASSERT_EQ(storedSettings().curProfile, 2);
+    Click(MACRO_BTN_MACROTAB);
+    Xdo(L"key c");
+    clearLog();
+    Finish(MACRO_BTN_OK);
+
+    const KBSIM_STATE state = keyboardState();
+    ASSERT_EQ(state.active, 2);
+    const Bytes entry(&state.profiles[1].keyTable[MacroKeyTableIndex[0] * 4],
+                      &state.profiles[1].keyTable[MacroKeyTableIndex[0] * 4] + 4);
+    EXPECT_EQ(entry, Code(DefaultKeyTable[MacroKeyTableIndex[0]])) << "the macro key would not play its macro";
+    EXPECT_EQ(Bytes(&state.profiles[1].macroData[0], &state.profiles[1].macroData[0] + 96),
+              Area(1, {0x00, 0x06, 0x80, 0x06}));
+    const tagQ9_SETTINGINFO block = storedSettings();
+    EXPECT_EQ(block.curProfile, 2);
+    EXPECT_EQ(block.profiles[1].keyFuncs[0].funcMode, MACROKEY_MODE_MACRO);
+    EXPECT_EQ(std::wstring(block.profiles[1].keyFuncs[0].label), L"C C ");
+    EXPECT_EQ(Code(block.profiles[1].keyTable[MacroKeyTableIndex[0]]), Code(DefaultKeyTable[MacroKeyTableIndex[0]]));
+    // Profile 1 keeps what it had.
+    EXPECT_EQ(std::wstring(block.profiles[0].keyFuncs[0].label), L"");
+    EXPECT_EQ(Bytes(&state.profiles[0].macroData[0], &state.profiles[0].macroData[0] + 96), Bytes(96, 0));
 }
 
 TEST_F(MacroKeyDialog, ABasicCommandIsWrittenAsItsShortcutMacroEvenWhenOpenedAndConfirmedUnchanged)
