@@ -489,7 +489,8 @@ TEST_F(MacroKeyDialog, AStoredMacroOpensListedAndTheMacroTabDiscardsIt)
 }
 
 // Keys typed into the program button's file dialog are neither the key to send nor
-// steps of the macro; the capture goes on once the file dialog has ended.
+// steps of the macro, not even the release of the key that ended it (held as a person
+// holds a key); the capture goes on once the file dialog has ended.
 TEST_F(MacroKeyDialog, KeysTypedIntoTheProgramFileDialogAreNotCaptured)
 {
     const std::wstring path = ProgramPath();
@@ -510,7 +511,7 @@ TEST_F(MacroKeyDialog, KeysTypedIntoTheProgramFileDialogAreNotCaptured)
         {"key mode, cancelled", false, L"key x", {L"key Escape"}, false, nullptr, {0x00, 0x1B, 0x00, 0x00}, Bytes(96, 0),
          L"X"},
         {"key mode, chosen", false, L"key x", choose, true, nullptr, {0x00, 0x1B, 0x00, 0x00}, Bytes(96, 0), L"X"},
-        {"macro mode, cancelled", true, L"key a", {L"key q Escape"}, false, L"key b", macroCode,
+        {"macro mode, cancelled", true, L"key a", {L"key q keydown Escape sleep 0.3 keyup Escape"}, false, L"key b", macroCode,
          Area(1, {0x00, 0x04, 0x80, 0x04, 0x00, 0x05, 0x80, 0x05}), L"A A B B "},
         {"macro mode, chosen", true, L"key a", choose, true, L"key b", macroCode, Area(1, {0x00, 0x05, 0x80, 0x05}),
          L"B B "},
