@@ -405,7 +405,9 @@ TEST_F(MacroKeyDialog, AMacroHoldsAtMostFortySixSteps)
     ASSERT_NE(Open(), nullptr);
     Click(MACRO_BTN_MACROTAB);
     Xdo(L"key --delay 60 a b c d e f g h i j k l m n o p q r s t u v w x y");
-    PumpMessages(std::chrono::milliseconds(500));
+    // Under load the hook's reports can trail xdotool's end.
+    PumpUntil([&] { return Steps().size() >= 46u; }, std::chrono::seconds(5));
+    PumpMessages(std::chrono::milliseconds(300));
     EXPECT_EQ(Steps().size(), 46u);
     Finish(MACRO_BTN_OK);
     Bytes steps;
