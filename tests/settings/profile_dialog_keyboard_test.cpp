@@ -94,13 +94,25 @@ TEST_F(ProfileDialog, AProfileSwitchWhileOpenEndsWithTheKeyboardTheBlockAndTheWi
     auto mainBefore = skintest::TakeScreenshot(L"profile_switch_main_before");
     ASSERT_TRUE(mainBefore->loaded());
     Open();
-    ASSERT_TRUE(keyboard.setActive(3));
+    // Profile 3 on the keyboard holds a key the registry did not know of; the switch's
+    // read-back brings it into the block while the dialog still has the old record.
+    KBSIM_STATE state = keyboardState();
+    state.profiles[2].keyTable[4 * 12 + 1] ^= 0x33;
+    state.active = 3;
+    setKeyboardState(state);
     DWORD_PTR answer = 0;
     ASSERT_TRUE(::SendMessageTimeoutW(window, WM_SETTING_PROFILECHANGED, 0, 0, SMTO_NORMAL, 5000, &answer));
     ASSERT_EQ(storedSettings().curProfile, 3);  // the switch was read back
+    clearLog();
     Click(kOk);
     WaitClosed();
 
+    // Nothing was edited: OK only activates the selected row's profile, and profile 3
+    // keeps what the keyboard holds.
+    const auto codes = requestCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), IOCTL_KB_SET_KEY_TABLE), 0);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), IOCTL_KB_SET_MACRO_DATA), 0);
+    EXPECT_EQ(std::memcmp(storedSettings().profiles[2].keyTable, state.profiles[2].keyTable, 640), 0);
     const std::uint8_t active = keyboardState().active;
     EXPECT_EQ(active, 1);  // the row the dialog had selected
     EXPECT_EQ(storedSettings().curProfile, active);
