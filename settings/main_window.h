@@ -76,6 +76,8 @@ protected:
     void OnKeyButton(int keyIndex);
     void OnMacroKey(int slot, int keyIndex);
     void OnProfileMenu();
+    // After a failed profile write or activation: the keyboard back on `profile`.
+    void ReturnKeyboardToProfile(std::uint8_t profile);
     void OnResetProfile();
     void OnResetAll();
 

@@ -19,19 +19,28 @@ void CQ9SettingDlg::OnProfileMenu()
     dialog.SetSkinImages((folder + L"ProfileMunu_n.jpg").c_str(), (folder + L"ProfileMunu_o.jpg").c_str(),
                          (folder + L"ProfileMunu_d.jpg").c_str(), (folder + L"ProfileMunu_s.jpg").c_str());
 
-    tagQ9_PROFILEINFO before[PROFILE_COUNT];
-    std::memcpy(before, m_settings.profiles, sizeof before);
-    const std::uint8_t profileBefore = m_settings.curProfile;
+    // The records as the dialog got them: a record it gives back unchanged was not
+    // touched by the user.
+    tagQ9_PROFILEINFO opened[PROFILE_COUNT];
+    std::memcpy(opened, m_settings.profiles, sizeof opened);
 
     m_pActiveDialog = &dialog;
     const INT_PTR result = dialog.DoModal();
     m_pActiveDialog = nullptr;
     if (result != IDOK) return;
 
-    std::memcpy(m_settings.profiles, dialog.profiles, sizeof m_settings.profiles);
+    // While the dialog was open the keyboard may have switched profiles, and the read-back
+    // of that switch changed the block: what changed is decided against the block as it
+    // is now, so that the keyboard, the block and the window end on one profile.
+    tagQ9_PROFILEINFO atClose[PROFILE_COUNT];
+    std::memcpy(atClose, m_settings.profiles, sizeof atClose);
+    const std::uint8_t profileAtClose = m_settings.curProfile;
+    for (int k = 0; k < PROFILE_COUNT; ++k)
+        if (std::memcmp(&dialog.profiles[k], &opened[k], sizeof opened[k]) != 0)
+            m_settings.profiles[k] = dialog.profiles[k];
     m_settings.curProfile = static_cast<std::uint8_t>(dialog.selectedProfile);
 
-    if (std::memcmp(m_settings.profiles, before, sizeof before) != 0) {
+    if (std::memcmp(m_settings.profiles, atClose, sizeof atClose) != 0) {
         if (WriteKeyboardProfile(m_hWnd, m_settings)) {
             SaveSettingsBlock(m_settings);
             ReadKeyboardProfile(m_settings);
@@ -40,18 +49,26 @@ void CQ9SettingDlg::OnProfileMenu()
             UpdateProfileButton();
             PostReloadToMonitor();
         } else {
-            // The keyboard did not take the change: the block stays as it was before the
-            // dialog, its current profile included, so that the picture, the block and
-            // the next write all still name the same profile.
-            std::memcpy(m_settings.profiles, before, sizeof before);
-            m_settings.curProfile = profileBefore;
+            std::memcpy(m_settings.profiles, atClose, sizeof atClose);
+            ReturnKeyboardToProfile(profileAtClose);
         }
-    } else if (m_settings.curProfile != profileBefore) {
+    } else if (m_settings.curProfile != profileAtClose) {
         if (ActivateKeyboardProfile(m_settings)) {
             SaveSettingsBlock(m_settings);
             OnProfileChanged();
         } else {
-            m_settings.curProfile = profileBefore;
+            ReturnKeyboardToProfile(profileAtClose);
         }
     }
+}
+
+void CQ9SettingDlg::ReturnKeyboardToProfile(std::uint8_t profile)
+{
+    // A failed write or activation may have stopped after the keyboard had already
+    // switched to the new profile: switch it back, so that the block's current profile
+    // is the one the keyboard really has active. Should that fail too, the block takes
+    // whatever profile the keyboard is on.
+    m_settings.curProfile = profile;
+    if (ActivateKeyboardProfile(m_settings)) return;
+    OnProfileChanged();
 }

@@ -18,15 +18,20 @@ constexpr RECT kCloseRect = {565, 1, 599, 25};
 constexpr int kLabelLeft = 27, kNameLeft = 163, kProgramLeft = 332, kSwitchLeft = 522, kEndLeft = 544,
               kRowRight = 573;
 constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
-constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE;
-const wchar_t *const kProfileFilterFormat = L"Q9 %s(*.Q9)|*.Q9||";
+// Horizontal scrolling keeps a name wider than its field whole: without it the
+// one-line multi-line edit wraps, finds no room for a second line and drops letters.
+constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOHSCROLL;
 
-CString FieldText(const wchar_t (&field)[TEXT_FIELD_CHARS])
+}  // namespace
+
+CString ProfileFieldText(const wchar_t (&field)[TEXT_FIELD_CHARS])
 {
     size_t length = 0;
     while (length < TEXT_FIELD_CHARS && field[length]) ++length;
     return CString(field, static_cast<int>(length));
 }
+
+namespace {
 
 void Repaint(CWnd &window) { window.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE); }
 
@@ -129,7 +134,9 @@ void CBmpProfileDlg::CreateRow(int row)
         format.bottom -= inset;
     }
     r.name.SetRectNP(format);
-    r.name.SetWindowText(FieldText(profiles[row].profileName));
+    // What the edit holds is what the record can keep.
+    r.name.SendMessage(EM_SETLIMITTEXT, TEXT_FIELD_CHARS - 1, 0);
+    r.name.SetWindowText(ProfileFieldText(profiles[row].profileName));
 
     make(r.program, kProgramLeft, kSwitchLeft, normal, normal, down, selected);
     r.program.textColor = kProgramTextColor;
@@ -161,7 +168,7 @@ void CBmpProfileDlg::UpdateRow(int row)
     r.autoSwitch.showSelected = !isSelected && isOn;
     r.autoSwitch.showHover = isSelected && !isOn;
     SetFlag(r.autoSwitch, r.autoSwitch.showDown, isOn);
-    r.program.SetText(FieldText(profiles[row].programName), 0, 1);
+    r.program.SetText(ProfileFieldText(profiles[row].programName), 0, 1);
     Repaint(r.autoSwitch);
     Repaint(r.name);
 }
@@ -221,40 +228,6 @@ void CBmpProfileDlg::ChooseProgram(int row)
     CFileDialog chooser(TRUE, L"exe", L"*.exe", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, L"(*.exe)|*.exe||");
     if (chooser.DoModal() == IDOK) CopyTextField(profiles[row].programName, chooser.GetFileName());
     UpdateRows();
-}
-
-void CBmpProfileDlg::OnExportProfile()
-{
-    CString filter;
-    filter.Format(kProfileFilterFormat, L"Profile");
-    CFileDialog chooser(FALSE, L".Q9", L"*.Q9", OFN_OVERWRITEPROMPT, filter);
-    if (chooser.DoModal() != IDOK) return;
-    WriteProfileFile(chooser.GetPathName());
-}
-
-void CBmpProfileDlg::WriteProfileFile(const wchar_t *path)
-{
-    tagQ9_PROFILEINFO *record = SelectedRecord();
-    if (!record) return;
-    CopyTextField(record->profileName, rows_[selectedProfile - 1].name.GetWindowText());
-    ::WriteProfileFile(path, *record);
-}
-
-void CBmpProfileDlg::OnImportProfile()
-{
-    CString filter;
-    filter.Format(kProfileFilterFormat, L"Profile");
-    CFileDialog chooser(TRUE, L".Q9", L"*.Q9", OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, filter);
-    if (chooser.DoModal() != IDOK) return;
-    ReadProfileFile(chooser.GetPathName());
-    UpdateRows();
-}
-
-void CBmpProfileDlg::ReadProfileFile(const wchar_t *path)
-{
-    tagQ9_PROFILEINFO *record = SelectedRecord();
-    if (!record || !::ReadProfileFile(path, *record)) return;
-    rows_[selectedProfile - 1].name.SetWindowText(FieldText(record->profileName));
 }
 
 LRESULT CBmpProfileDlg::OnSkinEditNotify(WPARAM, LPARAM lParam)

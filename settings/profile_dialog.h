@@ -10,9 +10,13 @@
 
 #include "bitmap_btn.h"
 #include "classlib.h"
+#include "profile_file.h"
 #include "profile_menu_btn.h"
 #include "q9_records.h"
 #include "skin_edit.h"
+
+// A record's text field as a string, read only within the field.
+CString ProfileFieldText(const wchar_t (&field)[TEXT_FIELD_CHARS]);
 
 class CBmpProfileDlg : public CDialog {
 public:
@@ -63,6 +67,8 @@ private:
     // The selected record, or null when no row is selected.
     tagQ9_PROFILEINFO *SelectedRecord();
     void ChooseProgram(int row);
+    // A message box over the dialog naming the file and what went wrong.
+    void ReportTransferFailure(const wchar_t *path, ProfileFileResult result);
 
     std::unique_ptr<Gdiplus::Bitmap> images_[IMAGE_COUNT];
     CBitmap sheets_[3];  // normal, over, down, for the CBitmapBtn buttons

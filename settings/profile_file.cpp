@@ -9,36 +9,37 @@ void TerminateField(wchar_t (&field)[TEXT_FIELD_CHARS]) { field[TEXT_FIELD_CHARS
 
 }  // namespace
 
-bool WriteProfileFile(const wchar_t *path, const tagQ9_PROFILEINFO &profile)
+ProfileFileResult WriteProfileFile(const wchar_t *path, const tagQ9_PROFILEINFO &profile)
 {
     bool written = false;
     {
         classlib::UniqueHandle file(::CreateFileW(path, FILE_GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) return false;
+        if (!file) return ProfileFileResult::CreateFailed;
         DWORD count = 0;
         written = ::WriteFile(file.get(), &profile, sizeof profile, &count, nullptr) && count == sizeof profile &&
                   ::FlushFileBuffers(file.get());
     }
-    if (!written) ::DeleteFileW(path);
-    return written;
+    if (written) return ProfileFileResult::Done;
+    ::DeleteFileW(path);
+    return ProfileFileResult::WriteFailed;
 }
 
-bool ReadProfileFile(const wchar_t *path, tagQ9_PROFILEINFO &profile)
+ProfileFileResult ReadProfileFile(const wchar_t *path, tagQ9_PROFILEINFO &profile)
 {
     classlib::UniqueHandle file(::CreateFileW(path, FILE_GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                               FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
+    if (!file) return ProfileFileResult::OpenFailed;
     tagQ9_PROFILEINFO read;
     DWORD total = 0;
     while (total < sizeof read) {
         DWORD count = 0;
         if (!::ReadFile(file.get(), reinterpret_cast<BYTE *>(&read) + total, sizeof read - total, &count, nullptr))
-            return false;
+            return ProfileFileResult::ReadFailed;
         if (count == 0) break;
         total += count;
     }
-    if (total != sizeof read) return false;
+    if (total != sizeof read) return ProfileFileResult::TooShort;
     TerminateField(read.profileName);
     TerminateField(read.programName);
     for (tagQ9_KEYFUNCINFO &key : read.keyFuncs) {
@@ -47,5 +48,5 @@ bool ReadProfileFile(const wchar_t *path, tagQ9_PROFILEINFO &profile)
         TerminateField(key.label);
     }
     std::memcpy(&profile, &read, sizeof profile);
-    return true;
+    return ProfileFileResult::Done;
 }

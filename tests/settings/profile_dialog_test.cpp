@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kb_control_codes.h"
+#include "profile_dialog_fixture.h"
 #include "settings_program_fixture.h"
 #include "shared_names.h"
 #include "skin_screen.h"
@@ -19,130 +20,8 @@
 namespace testsupport {
 namespace {
 
+using namespace profiledialog;
 using skintest::Picture;
-
-// Where things are, in the dialog's client pixels.
-constexpr POINT kProfileButton = {450, 367};  // in the main window
-constexpr POINT kDialogOrigin = {100, 93};
-constexpr int kRowMiddle[3] = {83, 109, 136};
-constexpr int kLabelX = 95, kNameX = 247, kProgramX = 427, kSwitchX = 533;
-constexpr POINT kImport = {84, 219}, kExport = {192, 219}, kOk = {471, 260}, kCancel = {557, 260},
-                kClose = {582, 13};
-const CRect kLabelRect[3] = {{27, 71, 163, 96}, {27, 97, 163, 122}, {27, 123, 163, 149}};
-
-const wchar_t *const kFolder = L"C:\\q9profiles\\";
-
-std::vector<BYTE> FileBytes(const std::wstring &path)
-{
-    std::vector<BYTE> bytes;
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    BYTE buffer[4096];
-    DWORD count = 0;
-    while (::ReadFile(file, buffer, sizeof buffer, &count, nullptr) && count) bytes.insert(bytes.end(), buffer, buffer + count);
-    ::CloseHandle(file);
-    return bytes;
-}
-
-void WriteFileBytes(const std::wstring &path, const std::vector<BYTE> &bytes)
-{
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD count = 0;
-    ASSERT_TRUE(::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr));
-    ::CloseHandle(file);
-}
-
-std::wstring Name(const wchar_t (&field)[TEXT_FIELD_CHARS]) { return std::wstring(field, ::wcsnlen(field, TEXT_FIELD_CHARS)); }
-
-class ProfileDialog : public SettingsProgramTest {
-protected:
-    void SetUp() override
-    {
-        SettingsProgramTest::SetUp();
-        ::CreateDirectoryW(kFolder, nullptr);
-        const std::wstring skins = skintest::SkinsFolder() + L"ProfileMenu\\";
-        sheetNormal = std::make_unique<Picture>(skins + L"ProfileMunu_n.jpg");
-        sheetDown = std::make_unique<Picture>(skins + L"ProfileMunu_d.jpg");
-        ASSERT_TRUE(sheetNormal->loaded() && sheetDown->loaded());
-    }
-
-    // Gives profile 1 on the keyboard a changed key, then starts the program.
-    void Start()
-    {
-        KBSIM_STATE state = keyboardState();
-        state.profiles[0].keyTable[4 * 10 + 1] ^= 0x5A;
-        state.profiles[0].macroData[0] = 0x01;
-        setKeyboardState(state);
-        ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
-        startRunningWithMonitor();
-        PumpMessages(std::chrono::milliseconds(800));
-        before = storedSettings();
-    }
-
-
-    void Open()
-    {
-        ASSERT_TRUE(ClickWindow(window, kProfileButton.x, kProfileButton.y));
-        dialog = waitForDialog({window});
-        ASSERT_NE(dialog, nullptr);
-        PumpMessages(std::chrono::milliseconds(500));
-        edits.clear();
-        for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-            wchar_t cls[16] = {};
-            ::GetClassNameW(child, cls, 16);
-            if (_wcsicmp(cls, L"Edit") == 0) edits.push_back(child);
-        }
-        ASSERT_EQ(edits.size(), 3u);
-    }
-
-    void Click(POINT p) { ASSERT_TRUE(ClickWindow(dialog, p.x, p.y)); PumpMessages(std::chrono::milliseconds(300)); }
-    void ClickRow(int row, int x) { Click({x, kRowMiddle[row - 1]}); }
-    void TypeName(int row, const std::wstring &text)
-    {
-        ClickRow(row, kNameX);
-        ASSERT_EQ(RunXdotool(FocusCommand(dialog) + L" key End type --delay 30 '" + text + L"'"), 0);
-        PumpMessages(std::chrono::milliseconds(300));
-    }
-    std::wstring EditText(int row)
-    {
-        // Another process's edit: its text comes only through the message.
-        wchar_t text[300] = {};
-        DWORD_PTR ignored = 0;
-        ::SendMessageTimeoutW(edits[row - 1], WM_GETTEXT, 300, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000,
-                              &ignored);
-        return text;
-    }
-    // Waits for the dialog to end (and the main window's work after it).
-    void WaitClosed()
-    {
-        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }, std::chrono::seconds(8)));
-        PumpMessages(std::chrono::milliseconds(600));
-    }
-    // Opens a file dialog with the click at `p`, types `path` into it and confirms.
-    void ChooseFile(POINT p, const std::wstring &path)
-    {
-        Click(p);
-        HWND files = waitForDialog({window, dialog});
-        ASSERT_NE(files, nullptr);
-        PumpMessages(std::chrono::milliseconds(500));
-        ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key ctrl+a BackSpace type --delay 20 '" + path +
-                             L"'"), 0);
-        ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key Return"), 0);
-        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(files) || !::IsWindowVisible(files); }, std::chrono::seconds(8)));
-        PumpMessages(std::chrono::milliseconds(400));
-    }
-    bool LogHas(std::uint32_t code)
-    {
-        const auto codes = requestCodes();
-        return std::find(codes.begin(), codes.end(), code) != codes.end();
-    }
-
-    std::unique_ptr<Picture> sheetNormal, sheetDown;
-    tagQ9_SETTINGINFO before{};
-    HWND dialog = nullptr;
-    std::vector<HWND> edits;
-};
 
 TEST_F(ProfileDialog, OpensFromTheProfileButtonOverTheMainWindowInItsSkin)
 {
@@ -301,33 +180,16 @@ TEST_F(ProfileDialog, ExportThenImportIntoAnotherRowCarriesTheRecordByteForByte)
     EXPECT_EQ(state.profiles[1].macroData[0], 0x01);
 }
 
-// A cut or empty file is not a profile: the row keeps its record. A longer one gives
-// its first record, with its texts ended inside their fields.
-TEST_F(ProfileDialog, ImportOfDamagedFiles)
+// A longer file gives its first record, with its texts ended inside their fields. (A cut
+// or empty one is refused and reported: profile_dialog_files_test.cpp.)
+TEST_F(ProfileDialog, ImportOfALongerFileTakesItsFirstRecord)
 {
     Start();
-    const std::wstring shortPath = std::wstring(kFolder) + L"short.Q9";
-    const std::wstring emptyPath = std::wstring(kFolder) + L"empty.Q9";
     const std::wstring longPath = std::wstring(kFolder) + L"long.Q9";
-    WriteFileBytes(shortPath, std::vector<BYTE>(100, 0xAB));
-    WriteFileBytes(emptyPath, {});
     std::vector<BYTE> longFile(20000, 0x41);  // every text full of 'A' without an end
     tagQ9_PROFILEINFO record = before.profiles[2];
     std::memcpy(longFile.data(), &record, offsetof(tagQ9_PROFILEINFO, profileName));
     WriteFileBytes(longPath, longFile);
-
-    for (const std::wstring *path : {&shortPath, &emptyPath}) {
-        SCOPED_TRACE(std::string(path->begin(), path->end()));
-        Open();
-        ChooseFile(kImport, *path);
-        EXPECT_EQ(EditText(1), L"");
-        clearLog();
-        Click(kOk);
-        WaitClosed();
-        EXPECT_TRUE(requestCodes().empty());
-        const tagQ9_SETTINGINFO after = storedSettings();
-        EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
-    }
 
     Open();
     ClickRow(3, kLabelX);
@@ -341,6 +203,32 @@ TEST_F(ProfileDialog, ImportOfDamagedFiles)
     EXPECT_EQ(after.profiles[2].programName[TEXT_FIELD_CHARS - 1], L'\0');
     EXPECT_EQ(after.profiles[2].profileName[0], L'\x4141');
     EXPECT_EQ(after.profiles[2].autoSwitch, 0x41414141);
+}
+
+// Once the field is full the edit scrolls: every letter typed is kept, wide or narrow,
+// up to the 259 that the record holds.
+TEST_F(ProfileDialog, ANameWiderThanItsFieldKeepsEveryLetterUpToTheRecordsLength)
+{
+    Start();
+    Open();
+    const std::wstring wide = L"Weekend Strategy Games WMWMWMWMWM";
+    TypeName(2, wide);
+    EXPECT_EQ(EditText(2), wide);
+
+    std::wstring tooLong;
+    while (tooLong.size() < TEXT_FIELD_CHARS + 2) tooLong += L"Wide Names Mm ";
+    tooLong.resize(TEXT_FIELD_CHARS + 2);  // three more than the record holds
+    ClickRow(3, kNameX);
+    ASSERT_EQ(RunXdotool(FocusCommand(dialog) + L" type --delay 12 '" + tooLong + L"'"), 0);
+    PumpMessages(std::chrono::milliseconds(300));
+    const std::wstring kept = tooLong.substr(0, TEXT_FIELD_CHARS - 1);
+    EXPECT_EQ(EditText(3), kept);
+
+    Click(kOk);
+    WaitClosed();
+    const tagQ9_SETTINGINFO after = storedSettings();
+    EXPECT_EQ(Name(after.profiles[1].profileName), wide);
+    EXPECT_EQ(Name(after.profiles[2].profileName), kept);
 }
 
 // The keyboard refuses the write: the registry, the keyboard's tables and the main

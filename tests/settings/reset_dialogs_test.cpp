@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,14 +38,49 @@ std::vector<std::uint8_t> Bytes(const void *data, size_t size)
 }
 std::vector<std::uint8_t> DefaultTableBytes() { return Bytes(DefaultKeyTable, sizeof(tagQ9_KEYCODE) * KEYTABLE_SIZE); }
 
-bool GenericSansSerifExists()
-{
-    skintest::GdiplusSession gdiplus;
-    Gdiplus::GpFontFamily *family = nullptr;
-    const bool found = Gdiplus::DllExports::GdipGetGenericFontFamilySansSerif(&family) == Gdiplus::Ok;
-    if (family) Gdiplus::DllExports::GdipDeleteFontFamily(family);
-    return found;
-}
+// The session's stand-in for GDI+'s generic sans-serif family, taken away while the
+// object lives: programs started meanwhile have no such family and draw their texts in
+// the face they fall back to. The session's value comes back at the end.
+class WithoutSansSerifReplacement {
+public:
+    WithoutSansSerifReplacement()
+    {
+        if (::RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_) != ERROR_SUCCESS) {
+            key_ = nullptr;
+            return;
+        }
+        wchar_t data[128] = {};
+        DWORD size = sizeof data - sizeof(wchar_t), type = 0;
+        if (::RegQueryValueExW(key_, kFace, nullptr, &type, reinterpret_cast<BYTE *>(data), &size) == ERROR_SUCCESS &&
+            type == REG_SZ) {
+            saved_ = data;
+            hadValue_ = true;
+        }
+        ::RegDeleteValueW(key_, kFace);
+    }
+    ~WithoutSansSerifReplacement()
+    {
+        if (!key_) return;
+        if (hadValue_)
+            ::RegSetValueExW(key_, kFace, 0, REG_SZ, reinterpret_cast<const BYTE *>(saved_.c_str()),
+                             static_cast<DWORD>((saved_.size() + 1) * sizeof(wchar_t)));
+        ::RegCloseKey(key_);
+    }
+    WithoutSansSerifReplacement(const WithoutSansSerifReplacement &) = delete;
+    WithoutSansSerifReplacement &operator=(const WithoutSansSerifReplacement &) = delete;
+    // True when the replacement is gone (or the session never had one).
+    bool removed() const
+    {
+        return key_ && ::RegQueryValueExW(key_, kFace, nullptr, nullptr, nullptr, nullptr) == ERROR_FILE_NOT_FOUND;
+    }
+
+private:
+    static constexpr const wchar_t *kKey = L"Software\\Wine\\Fonts\\Replacements";
+    static constexpr const wchar_t *kFace = L"Microsoft Sans Serif";
+    HKEY key_ = nullptr;
+    std::wstring saved_;
+    bool hadValue_ = false;
+};
 
 class ResetDialogs : public SettingsProgramTest {
 protected:
@@ -359,17 +395,10 @@ protected:
                 }
             return grey;
         };
-        // The texts are drawn in GDI+'s generic sans-serif family; a system without it
-        // (Wine without "Microsoft Sans Serif") shows the bare picture instead.
-        const int titleGrey = greyPixels(CRect(10, 5, 210, 27));
-        const int questionGrey = greyPixels(CRect(65, 50, normal.width(), 100));
-        if (GenericSansSerifExists()) {
-            EXPECT_GT(titleGrey, 30);
-            EXPECT_GT(questionGrey, 30);
-        } else {
-            EXPECT_EQ(skintest::DifferingPixels(*shot, frame.left, frame.top, normal, CRect(0, 0, normal.width(), 100)),
-                      0);
-        }
+        // The texts are drawn in GDI+'s generic sans-serif family, or, on a system without
+        // it, in an installed face: drawn in either case.
+        EXPECT_GT(greyPixels(CRect(10, 5, 210, 27)), 30);
+        EXPECT_GT(greyPixels(CRect(65, 50, normal.width(), 100)), 30);
         EXPECT_EQ(skintest::DifferingPixels(*shot, frame.left, frame.top, normal, CRect(0, 110, 130, normal.height())),
                   0);
 
@@ -419,6 +448,32 @@ TEST_F(ResetDialogsScreen, ResetDialogShowsItsSkinAndTextsAndTheResetClearsTheMa
     EXPECT_EQ(skintest::DifferingPixels(*shotAfter, 0, 0, *mainNormal, g1Rect), 0);
     // The profile line lost the profile's name, program and its switch state changed.
     EXPECT_GT(skintest::DifferingPixels(*shotAfter, 0, 0, *shotBefore, profileRect), 30);
+}
+
+// The program starts without the session's stand-in for the generic sans-serif family.
+class ResetDialogsScreenWithoutSansSerif : public ResetDialogsScreen {
+protected:
+    void SetUp() override
+    {
+        noReplacement = std::make_unique<WithoutSansSerifReplacement>();
+        ASSERT_TRUE(noReplacement->removed());
+        ResetDialogsScreen::SetUp();
+    }
+    void TearDown() override
+    {
+        ResetDialogsScreen::TearDown();
+        noReplacement.reset();
+    }
+    std::unique_ptr<WithoutSansSerifReplacement> noReplacement;
+};
+
+TEST_F(ResetDialogsScreenWithoutSansSerif, ResetDialogDrawsItsTextsInAnInstalledFace)
+{
+    HWND dialog = openDialog(FIXED_RESET);
+    ASSERT_NE(dialog, nullptr);
+    checkDialog(dialog, L"Reset", L"reset_dialog_without_sans_serif");
+    click(dialog, kCancelRect);
+    EXPECT_TRUE(requestCodes().empty());
 }
 
 TEST_F(ResetDialogsScreen, ResetAllDialogShowsItsOwnSkinWithTheSameTexts)
