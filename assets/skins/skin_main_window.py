@@ -107,8 +107,9 @@ def draw_profile_panel(look, size):
     draw.ellipse((cx - 4, cy - 8, cx + 4, cy), fill=palette.edge)
     draw.pieslice((cx - 8, cy + 1, cx + 8, cy + 15), 180, 360, fill=palette.edge)
     # The column separators, in the gaps the program leaves between its texts' columns
-    # (each column ends 4 pixels before the next text at x 120, 250 and 455).
-    for x in (118, 248, 452):
+    # (the first two columns end 6 pixels before the next text at x 120 and 250, the
+    # third at x 450, 5 pixels before the last text at 455).
+    for x in (116, 246, 452):
         draw.line([(x, face[1] + 4), (x, face[3] - 5)], fill=palette.edge + (160,))
     return img
 

@@ -51,10 +51,10 @@ struct Place {
 
 // The places, as the windows' layouts fix them.
 // Main window, profile line (498 x 28 button; 14-pixel texts at y 8; the first text at x
-// 40 up to the second at 120, the fourth at 455 up to the button's right edge; each
-// column ends 4 pixels before the next text, where the panel's separator sits, and the
-// last 3 pixels before the edge, inside the panel's rim).
-const Place kProfileName{"profile line, first text", Drawing::ButtonFont, 14, 40, 8, 120 - 4 - 40, 28 - 8};
+// 40 up to the second at 120, the fourth at 455 up to the button's right edge; the first
+// column ends 6 pixels before the next text, leaving room for the panel's separator, and
+// the last 3 pixels before the edge, inside the panel's rim).
+const Place kProfileName{"profile line, first text", Drawing::ButtonFont, 14, 40, 8, 120 - 6 - 40, 28 - 8};
 const Place kAutoSwitch{"profile line, fourth text", Drawing::ButtonFont, 14, 455, 8, 498 - 3 - 455, 28 - 8};
 // Main window, macro keys G1..G5: 82 pixels wide, 24 to 29 high; 12-pixel label 12
 // pixels from the left edge, inside the cap's 2-pixel rim.
