@@ -143,7 +143,7 @@ void CHyperLink::OnMouseMove(UINT flags, CPoint point)
     if (!m_isHovering) {
         m_isHovering = 1;
         if (m_underlineMode == -1) SelectFont(m_fontUnderlined, TRUE);
-        Invalidate();
+        RepaintOverParent(nullptr);
         SetTimer(m_hoverTimerId, kHoverPeriodMs);
     }
     CStatic::OnMouseMove(flags, point);
@@ -161,12 +161,29 @@ void CHyperLink::OnTimer(UINT_PTR id)
         KillTimer(m_hoverTimerId);
         SelectFont(m_fontPlain, FALSE);
         client.bottom += 10;
-        InvalidateRect(&client);
+        RepaintOverParent(&client);
     }
     CStatic::OnTimer(id);
 }
 
 BOOL CHyperLink::OnEraseBkgnd(CDC *) { return TRUE; }
+
+void CHyperLink::RepaintOverParent(const RECT *area)
+{
+    CRect client;
+    GetClientRect(&client);
+    if (area) client = *area;
+    // The text is drawn without a background, so on its own it would land on what the
+    // previous colour left there (the antialiased edges of the hover colour stay as a
+    // fringe). The parent's picture is painted under it first, then the text on top.
+    const HWND parent = ::GetParent(m_hWnd);
+    if (!parent) {
+        InvalidateRect(&client);
+        return;
+    }
+    ::MapWindowPoints(m_hWnd, parent, reinterpret_cast<POINT *>(&client), 2);
+    ::RedrawWindow(parent, &client, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
 
 void CHyperLink::OnStnClicked()
 {
@@ -174,7 +191,7 @@ void CHyperLink::OnStnClicked()
     const int result = OpenLink(m_address);
     m_isVisited = result > 32;
     if (m_isVisited) {
-        Invalidate();
+        RepaintOverParent(nullptr);
         return;
     }
     ::MessageBeep(MB_ICONEXCLAMATION);

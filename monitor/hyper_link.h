@@ -51,6 +51,9 @@ protected:
 
 private:
     void SelectFont(const CFont &font, BOOL redraw);
+    // Repaints `area` of the control (its whole client area when null) together with
+    // the parent's picture under it.
+    void RepaintOverParent(const RECT *area);
 };
 
 // Opens `address` with the program the system has for it; when that fails, with the

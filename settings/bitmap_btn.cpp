@@ -8,6 +8,17 @@ namespace {
 // The x where the info line's texts start, and the right edge the third may reach.
 constexpr int kInfoText1X = 40, kInfoText2X = 120, kInfoText4X = 455, kInfoTextY = 8;
 constexpr int kInfoThirdDefaultX = 250, kInfoThirdRightEdge = 450;
+// Each text keeps to its own column of the line: a column ends where the panel's
+// separator stands before the next text, the last one inside the panel's rim.
+constexpr int kInfoColumnGap = 6, kInfoRim = 3;
+
+// Draws `text` at (x, y), cut at the column's right edge.
+void TextOutInColumn(CDC &dc, int x, int y, int right, int height, const CString &text)
+{
+    if (right <= x) return;
+    const RECT column{x, 0, right, height};
+    ::ExtTextOutW(dc.m_hDC, x, y, ETO_CLIPPED, &column, text, static_cast<UINT>(text.GetLength()), nullptr);
+}
 
 // A font selected into a DC for the guard's lifetime, deleted afterwards.
 class SelectedFont {
@@ -146,12 +157,12 @@ void CBitmapBtn::DrawTexts(CDC &dc)
                                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L""));
     if (infoLineMode) {
         dc.SetTextAlign(TA_LEFT);
-        dc.TextOut(kInfoText1X, kInfoTextY, infoText1);
-        dc.TextOut(kInfoText2X, kInfoTextY, infoText2);
+        TextOutInColumn(dc, kInfoText1X, kInfoTextY, kInfoText2X - kInfoColumnGap, cutHeight, infoText1);
+        TextOutInColumn(dc, kInfoText2X, kInfoTextY, kInfoThirdDefaultX - kInfoColumnGap, cutHeight, infoText2);
         const int x3 = InfoThirdTextX(dc.GetTextExtent(infoText2).cx);
         const int w3 = dc.GetTextExtent(infoText3).cx;
-        dc.TextOut(x3, kInfoTextY, FitInfoThirdText(infoText3, x3, w3));
-        dc.TextOut(kInfoText4X, kInfoTextY, infoText4);
+        TextOutInColumn(dc, x3, kInfoTextY, kInfoThirdRightEdge, cutHeight, FitInfoThirdText(infoText3, x3, w3));
+        TextOutInColumn(dc, kInfoText4X, kInfoTextY, cutWidth - kInfoRim, cutHeight, infoText4);
         return;
     }
     CRect client;

@@ -104,6 +104,29 @@ def draw_cap(tile, palette, radius=3, inset=0):
     return (face_inset, face_inset + palette.sink, width - face_inset, height - face_inset)
 
 
+def draw_legend(tile, text, fnt, colour, box, max_width):
+    """A key's legend centred in box on a baseline that depends only on the font and the
+    box, so that keys of one row and one font carry their legends at one height; a
+    legend wider than max_width is narrowed to it rather than drawn in a smaller font."""
+    if not text:
+        return
+    left, top, right, bottom = box
+    ascent, descent = fnt.getmetrics()
+    cap_height = -fnt.getbbox("H", anchor="ls")[1]
+    text_left, _, text_right, _ = fnt.getbbox(text, anchor="ls")
+    width = max(1, text_right - text_left)
+    glyphs = Image.new("RGBA", (width, ascent + descent), colour + (0,))
+    ImageDraw.Draw(glyphs).text((-text_left, ascent), text, font=fnt, fill=colour + (255,), anchor="ls")
+    if width > max_width:
+        glyphs = glyphs.resize((max_width, glyphs.size[1]), Image.LANCZOS)
+        width = max_width
+    baseline = (top + bottom + cap_height + 1) // 2
+    x = left + (right - left - width + 1) // 2
+    layer = Image.new("RGBA", tile.size, (0, 0, 0, 0))
+    layer.paste(glyphs, (x, baseline - ascent))
+    tile.alpha_composite(layer)
+
+
 def draw_centered_text(tile, text, fnt, colour, box=None, dy=0):
     if not text:
         return

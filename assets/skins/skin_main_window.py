@@ -58,10 +58,10 @@ def draw_key(legend):
         img = Image.new("RGBA", size, (0, 0, 0, 0))
         palette = KEY_LOOKS[look]
         face = kit.draw_cap(img, palette, radius=3)
-        draw = ImageDraw.Draw(img)
-        fnt = kit.fitting_font(draw, legend, face[2] - face[0] - 1, sizes=(10, 9, 8, 7),
-                               bold=len(legend) == 1)
-        kit.draw_centered_text(img, legend, fnt, palette.text, box=face)
+        # One font for every word legend and one for every single character, so that
+        # neighbouring keys' legends are of one size and sit at one height.
+        fnt = kit.font(10, bold=True) if len(legend) == 1 else kit.font(9)
+        kit.draw_legend(img, legend, fnt, palette.text, face, max_width=face[2] - face[0] - 2)
         return img
     return tile
 
@@ -74,11 +74,16 @@ def draw_macro_key(look, size):
     return img
 
 
-def draw_command(text, looks, glyph_size=None, radius=6):
+def draw_command(text, looks, glyph_size=None, radius=6, bottom_margin=0):
+    """bottom_margin: rows at the tile's bottom left to the background, for buttons
+    whose rectangle reaches the window's bottom edge."""
     def tile(look, size):
+        width, height = size
         img = Image.new("RGBA", size, (0, 0, 0, 0))
+        cap = Image.new("RGBA", (width, height - bottom_margin), (0, 0, 0, 0))
         palette = looks[look]
-        face = kit.draw_cap(img, palette, radius=radius)
+        face = kit.draw_cap(cap, palette, radius=radius)
+        img.paste(cap, (0, 0))
         draw = ImageDraw.Draw(img)
         if glyph_size:
             fnt = kit.font(glyph_size, bold=True)
@@ -101,7 +106,10 @@ def draw_profile_panel(look, size):
     cx, cy = 22, size[1] // 2 + sink
     draw.ellipse((cx - 4, cy - 8, cx + 4, cy), fill=palette.edge)
     draw.pieslice((cx - 8, cy + 1, cx + 8, cy + 15), 180, 360, fill=palette.edge)
-    for x in (114, 244, 449):
+    # The column separators, in the gaps the program leaves between its texts' columns
+    # (the first two columns end 6 pixels before the next text at x 120 and 250, the
+    # third at x 450, 5 pixels before the last text at 455).
+    for x in (116, 246, 452):
         draw.line([(x, face[1] + 4), (x, face[3] - 5)], fill=palette.edge + (160,))
     return img
 
@@ -254,7 +262,9 @@ def generate(out_dir, source_root):
         looks = CLOSE_LOOKS if name == "close" else COMMAND_LOOKS
         sheets.place(fixed[name].rect, draw_command(FRAME_GLYPHS[name], looks, glyph_size=13, radius=4))
     for name in ("reset", "resetall", "exit"):
-        sheets.place(fixed[name].rect, draw_command(COMMAND_TEXTS[name], COMMAND_LOOKS))
+        # Every command button's cap ends 4 pixels above the window's bottom edge.
+        margin = max(0, fixed[name].rect.bottom - (WINDOW_SIZE[1] - 4))
+        sheets.place(fixed[name].rect, draw_command(COMMAND_TEXTS[name], COMMAND_LOOKS, bottom_margin=margin))
     for name in ("G1", "G2", "G3", "G4", "G5"):
         sheets.place(fixed[name].rect, draw_macro_key)
     sheets.place(fixed["profile"].rect, draw_profile_panel)

@@ -301,6 +301,37 @@ TEST_F(MonitorAboutTest, HoveredLinkTurnsOrangeWithoutUnderlineAndGreyAgainWhenL
     EXPECT_TRUE(otherBoxes(box).empty()) << "a hover opens nothing";
 }
 
+// The hover colour's antialiased edges must not stay behind under the grey text.
+TEST_F(MonitorAboutTest, LeavingALinkRestoresExactlyThePictureItHadBeforeTheHover)
+{
+    startMonitor();
+    HWND box = openAbout();
+    ASSERT_NE(box, nullptr);
+    for (int id : {IDC_ABOUT_SITE_LINK, IDC_ABOUT_FORUM_LINK}) {
+        SCOPED_TRACE(id);
+        const CRect link = linkRect(box, id);
+        CRect around = link;  // the link, the repainted strip under it and a margin
+        around.DeflateRect(-4, -4);
+        around.bottom += 10;
+        std::unique_ptr<Picture> before;
+        ASSERT_TRUE(screenUntil(L"monitor_about_link_before", [&](const Picture &s) {
+            return countColour(s, link, kGrey) > 10 && countColour(s, link, kHover) == 0;
+        }));
+        before = skintest::TakeScreenshot(L"monitor_about_link_before");
+        ASSERT_TRUE(before->loaded());
+
+        ASSERT_TRUE(moveTo(link.CenterPoint()));
+        ASSERT_TRUE(screenUntil(L"monitor_about_link_hover",
+                                [&](const Picture &s) { return countColour(s, link, kHover) > 10; }));
+        ASSERT_TRUE(moveTo({link.left - 30, link.bottom + 25}));
+        int differing = -1;
+        EXPECT_TRUE(screenUntil(L"monitor_about_link_after", [&](const Picture &s) {
+            differing = skintest::DifferingPixels(s, 0, 0, *before, around);
+            return differing == 0;
+        })) << differing << " pixels around the link differ from the picture before the hover";
+    }
+}
+
 // The driver poll and the other timers run on while the box's own loop runs.
 TEST_F(MonitorAboutTest, DriverEventsAreActedOnWhileTheBoxIsOpen)
 {

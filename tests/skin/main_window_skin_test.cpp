@@ -68,6 +68,20 @@ protected:
     {
         return skintest::DifferingPixels(shot, 0, 0, sheet, r);
     }
+    // Takes screenshots until `r` shows its part of `sheet` (or 5 s pass); the pixels that
+    // still differ.
+    int DifferingOnceSettled(const wchar_t *name, const Picture &sheet, const CRect &r)
+    {
+        int differing = -1;
+        PumpUntil(
+            [&] {
+                auto shot = skintest::TakeScreenshot(name);
+                differing = shot->loaded() ? Differing(*shot, sheet, r) : -1;
+                return differing == 0;
+            },
+            std::chrono::seconds(5));
+        return differing;
+    }
     // Pixels of a media key's shape that differ from one of its pictures.
     int MediaDiffering(const Picture &shot, const MediaButtonEntry &m, const wchar_t *look, int *compared = nullptr)
     {
@@ -141,17 +155,14 @@ TEST_F(MainWindowSkin, KeysLightUpUnderThePointerAndSinkWhilePressed)
     ASSERT_GT(Differing(*sheetNormal, *sheetOver, f5), 20);
     ASSERT_GT(Differing(*sheetOver, *sheetDown, f5), 20);
     Move(f5.CenterPoint());
+    EXPECT_EQ(DifferingOnceSettled(L"main_window_hover_f5", *sheetOver, f5), 0);
     auto hover = Shot(L"main_window_hover_f5");
-    EXPECT_EQ(Differing(*hover, *sheetOver, f5), 0);
     EXPECT_EQ(Differing(*hover, *sheetNormal, f6), 0);
     ASSERT_EQ(RunXdotool(L"mousedown 1"), 0);
-    PumpMessages(std::chrono::milliseconds(300));
-    auto pressed = Shot(L"main_window_pressed_f5");
-    EXPECT_EQ(Differing(*pressed, *sheetDown, f5), 0);
+    EXPECT_EQ(DifferingOnceSettled(L"main_window_pressed_f5", *sheetDown, f5), 0);
     ASSERT_EQ(RunXdotool(L"mouseup 1"), 0);
     Move(CPoint(20, 60));
-    auto left = Shot(L"main_window_left_f5");
-    EXPECT_EQ(Differing(*left, *sheetNormal, f5), 0);
+    EXPECT_EQ(DifferingOnceSettled(L"main_window_left_f5", *sheetNormal, f5), 0);
 }
 
 TEST_F(MainWindowSkin, ChangedKeysAreShownPressedAndRestoringRepaintsOnlyTheirButtons)
@@ -269,6 +280,58 @@ TEST_F(MainWindowSkin, ProfileLineShowsItsFourTextsAndMacroLabelsSitAsPlaced)
         EXPECT_EQ(firstColumn[k], firstColumn[0]);
         EXPECT_GE(firstColumn[k], 12);
         EXPECT_LE(firstColumn[k], 14);
+    }
+}
+
+// Long texts stay in their own columns of the profile line: a long profile name stops
+// before the separator ahead of the program's column, and a program name whose
+// shortening still runs long stops before the automatic-switch text's column.
+TEST_F(MainWindowSkin, ProfileLineKeepsEachTextInItsColumn)
+{
+    struct Case {
+        const wchar_t *profileName, *programName;
+        int inkFrom, inkTo;    // a band that must show the long text
+        int clearFrom, clearTo;  // a band it must not reach
+    };
+    const Case cases[] = {
+        {L"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", L"", 120, 240, 244, 455},
+        // Wide letters first and narrow ones last: cutting characters by their average
+        // width leaves the wide ones, which would run past x 450.
+        {L"Racing", L"WWWWWWWWWWWWWWWWWWWWWWWWiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii.exe", 250, 440, 450, 455},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clearFrom);
+        tagQ9_SETTINGINFO block{};
+        MakeDefaultSettingsBlock(block);
+        block.curProfile = 1;
+        CopyTextField(block.profiles[0].profileName, c.profileName);
+        CopyTextField(block.profiles[0].programName, c.programName);
+        block.profiles[0].autoSwitch = 0;
+        std::vector<BYTE> bytes(sizeof block);
+        std::memcpy(bytes.data(), &block, sizeof block);
+        WriteSettingsValue(bytes);
+
+        Start();
+        const CRect line = ToCRect(FixedButtonLayout[FIXED_PROFILE].rect);
+        std::unique_ptr<Picture> shot;
+        auto greenIn = [&](int from, int to) {
+            int count = 0;
+            for (int y = line.top; y < line.bottom; ++y)
+                for (int x = line.left + from; x < line.left + to; ++x) count += Greenish(shot->pixel(x, y));
+            return count;
+        };
+        // Until the line shows the long text and the automatic-switch text.
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                shot = skintest::TakeScreenshot(L"main_window_profile_columns");
+                return shot->loaded() && greenIn(c.inkFrom, c.inkTo) > 20 && greenIn(455, line.Width()) > 5;
+            },
+            std::chrono::seconds(10)));
+        ASSERT_TRUE(shot->loaded());
+        EXPECT_EQ(greenIn(c.clearFrom, c.clearTo), 0);
+        ::PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(program->wait(std::chrono::seconds(10)));
+        program.reset();
     }
 }
 
