@@ -35,7 +35,7 @@ SkinPictureLoader::Sheet DecodeSheet(const std::wstring &path)
     SkinPictureLoader::Sheet sheet;
     sheet.picture = LoadPicture(path);
     HBITMAP bitmap = nullptr;
-    if (sheet.picture && sheet.picture->GetHBITMAP(Gdiplus::Color(0, 0, 0), &bitmap) == Gdiplus::Ok) sheet.bitmap = bitmap;
+    if (sheet.picture && sheet.picture->GetHBITMAP(Gdiplus::Color(0), &bitmap) == Gdiplus::Ok) sheet.bitmap = bitmap;
     return sheet;
 }
 
