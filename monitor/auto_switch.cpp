@@ -7,21 +7,43 @@
 
 namespace {
 constexpr std::size_t kMinProgramNameChars = 4;
+constexpr DWORD kLongestPathChars = 32768;
 }  // namespace
 
 std::wstring GetProcessModuleName(DWORD processId)
 {
     wchar_t name[TEXT_FIELD_CHARS] = {};
     std::wcscpy(name, UNKNOWN_MODULE_NAME);
+    bool named = false;
     classlib::UniqueHandle process(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
     if (process) {
         HMODULE firstModule = nullptr;
         DWORD needed = 0;
         if (::EnumProcessModules(process.get(), &firstModule, sizeof firstModule, &needed))
-            ::GetModuleBaseNameW(process.get(), firstModule, name, TEXT_FIELD_CHARS);
+            named = ::GetModuleBaseNameW(process.get(), firstModule, name, TEXT_FIELD_CHARS) != 0;
     }
     name[TEXT_FIELD_CHARS - 1] = 0;
-    return name;
+    if (named) return name;
+    // A 32-bit monitor cannot list the modules of a 64-bit program, and a process may
+    // refuse to have its memory read; its image name is still to be had.
+    std::wstring imageName = ProcessImageBaseName(processId);
+    return imageName.empty() ? std::wstring(UNKNOWN_MODULE_NAME) : imageName;
+}
+
+std::wstring ProcessImageBaseName(DWORD processId)
+{
+    classlib::UniqueHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process) return {};
+    // Image paths are not bound to MAX_PATH.
+    std::wstring path(kLongestPathChars, L'\0');
+    DWORD length = kLongestPathChars;
+    if (!::QueryFullProcessImageNameW(process.get(), 0, path.data(), &length)) return {};
+    path.resize(length);
+    const std::size_t slash = path.find_last_of(L"\\/");
+    std::wstring base = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    constexpr std::size_t kMostChars = TEXT_FIELD_CHARS - 1;
+    if (base.size() > kMostChars) base.resize(kMostChars);
+    return base;
 }
 
 std::wstring ForegroundModuleName()

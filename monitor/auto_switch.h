@@ -8,8 +8,13 @@
 
 constexpr const wchar_t *UNKNOWN_MODULE_NAME = L"<unknown>";
 
-// Base name of the process's first module (its executable), or "<unknown>".
+// Base name of the process's first module (its executable), or "<unknown>". Where
+// the modules cannot be listed (a 64-bit process seen from a 32-bit one, a process
+// that refuses to have its memory read), the base name of the process's image.
 std::wstring GetProcessModuleName(DWORD processId);
+// Base name of the process's image file, at most 259 characters; empty when the
+// process cannot be queried.
+std::wstring ProcessImageBaseName(DWORD processId);
 // The same for the process that owns the foreground window; "<unknown>" when none.
 std::wstring ForegroundModuleName();
 

@@ -231,12 +231,23 @@ bool ReadRegistryDefault(HKEY key, wchar_t *buffer)
     DWORD size = kRegistryDefaultBytes;
     const LONG status = ::RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE *>(buffer), &size);
     ::RegCloseKey(key);
-    if (status != ERROR_SUCCESS || type != REG_SZ) {
+    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
         buffer[0] = L'\0';
         return false;
     }
     // The stored string need not end in a zero.
     buffer[size / sizeof(wchar_t)] = L'\0';
+    if (type == REG_SZ) return true;
+    // Commands are often stored with their folders as environment variables. One
+    // that does not fit once expanded is refused rather than cut.
+    constexpr DWORD kBufferChars = kRegistryDefaultBytes / sizeof(wchar_t) + 1;
+    wchar_t expanded[kBufferChars];
+    const DWORD needed = ::ExpandEnvironmentStringsW(buffer, expanded, kBufferChars);
+    if (needed == 0 || needed > kBufferChars) {
+        buffer[0] = L'\0';
+        return false;
+    }
+    std::wcscpy(buffer, expanded);
     return true;
 }
 

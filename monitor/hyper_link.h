@@ -63,7 +63,8 @@ int OpenLink(const wchar_t *address);
 
 // Reads the default value (a string of at most kRegistryDefaultBytes bytes) of `key`
 // into `buffer`, which holds at least kRegistryDefaultBytes / 2 + 1 characters, and
-// closes the key. False when there is no such string; `buffer` is then empty.
+// closes the key. A string stored for expansion is expanded and must still fit.
+// False when there is no such string; `buffer` is then empty.
 constexpr DWORD kRegistryDefaultBytes = 260;
 bool ReadRegistryDefault(HKEY key, wchar_t *buffer);
 

@@ -1,5 +1,6 @@
 #include "skin_picture_loader.h"
 
+#include <system_error>
 #include <utility>
 
 #include "classlib.h"
@@ -31,18 +32,15 @@ std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::wstring &path)
 
 SkinPictureLoader::Sheet DecodeSheet(const std::wstring &path)
 {
-    WorkerApartment apartment;
     SkinPictureLoader::Sheet sheet;
     sheet.picture = LoadPicture(path);
     HBITMAP bitmap = nullptr;
-    if (sheet.picture && sheet.picture->GetHBITMAP(Gdiplus::Color(0, 0, 0), &bitmap) == Gdiplus::Ok)
-        sheet.bitmap = bitmap;
+    if (sheet.picture && sheet.picture->GetHBITMAP(Gdiplus::Color(0), &bitmap) == Gdiplus::Ok) sheet.bitmap = bitmap;
     return sheet;
 }
 
 SkinPictureLoader::Media DecodeMedia(const std::wstring &mediaFolder)
 {
-    WorkerApartment apartment;
     SkinPictureLoader::Media media;
     // One bitmap object holds the masks one after the other.
     CBitmap mask;
@@ -58,31 +56,77 @@ SkinPictureLoader::Media DecodeMedia(const std::wstring &mediaFolder)
     return media;
 }
 
+void Release(SkinPictureLoader::Sheet &sheet)
+{
+    if (sheet.bitmap) ::DeleteObject(sheet.bitmap);
+}
+
+void Release(SkinPictureLoader::Media &media)
+{
+    for (SkinPictureLoader::MediaPictures &key : media)
+        if (key.region) ::DeleteObject(key.region);
+}
+
 }  // namespace
 
-SkinPictureLoader::SkinPictureLoader(const std::wstring &skinFolder)
+template <typename Result>
+void SkinPictureLoader::PendingDecode<Result>::start(std::function<Result()> decode, const ThreadStarter &startThread)
+{
+    decode_ = std::move(decode);
+    try {
+        worker_ = startThread([this] {
+            WorkerApartment apartment;
+            try {
+                result_ = decode_();
+            } catch (...) {
+                // Left to the taking thread, where a failure is the window's own.
+                result_.reset();
+            }
+        });
+    } catch (const std::system_error &) {
+        // No worker: the part is decoded when it is taken.
+    }
+}
+
+template <typename Result>
+Result SkinPictureLoader::PendingDecode<Result>::take()
+{
+    wait();
+    if (taken_) return Result{};
+    taken_ = true;
+    if (!result_) return decode_();
+    return std::move(*std::exchange(result_, std::nullopt));
+}
+
+template <typename Result>
+std::optional<Result> SkinPictureLoader::PendingDecode<Result>::leftover()
+{
+    wait();
+    if (taken_) return std::nullopt;
+    taken_ = true;
+    return std::exchange(result_, std::nullopt);
+}
+
+std::thread SkinPictureLoader::StartThread(std::function<void()> work) { return std::thread(std::move(work)); }
+
+SkinPictureLoader::SkinPictureLoader(const std::wstring &skinFolder, const ThreadStarter &startThread)
 {
     const wchar_t *const names[SHEET_COUNT] = {L"bk_n.png", L"bk_o.png", L"bk_d.png"};
-    for (int i = 0; i < SHEET_COUNT; ++i) sheets_[i] = std::async(std::launch::async, DecodeSheet, skinFolder + names[i]);
-    media_ = std::async(std::launch::async, DecodeMedia, skinFolder + L"MediaButton\\");
+    for (int i = 0; i < SHEET_COUNT; ++i) {
+        const std::wstring path = skinFolder + names[i];
+        sheets_[i].start([path] { return DecodeSheet(path); }, startThread);
+    }
+    const std::wstring mediaFolder = skinFolder + L"MediaButton\\";
+    media_.start([mediaFolder] { return DecodeMedia(mediaFolder); }, startThread);
 }
 
 SkinPictureLoader::~SkinPictureLoader()
 {
-    for (std::future<Sheet> &pending : sheets_) {
-        if (!pending.valid()) continue;
-        Sheet left = pending.get();
-        if (left.bitmap) ::DeleteObject(left.bitmap);
-    }
-    if (media_.valid()) {
-        for (MediaPictures &key : media_.get())
-            if (key.region) ::DeleteObject(key.region);
-    }
+    for (PendingDecode<Sheet> &pending : sheets_)
+        if (std::optional<Sheet> left = pending.leftover()) Release(*left);
+    if (std::optional<Media> left = media_.leftover()) Release(*left);
 }
 
-SkinPictureLoader::Sheet SkinPictureLoader::TakeSheet(SheetIndex which)
-{
-    return sheets_[which].valid() ? sheets_[which].get() : Sheet{};
-}
+SkinPictureLoader::Sheet SkinPictureLoader::TakeSheet(SheetIndex which) { return sheets_[which].take(); }
 
-SkinPictureLoader::Media SkinPictureLoader::TakeMedia() { return media_.valid() ? media_.get() : Media{}; }
+SkinPictureLoader::Media SkinPictureLoader::TakeMedia() { return media_.take(); }

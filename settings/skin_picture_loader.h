@@ -2,16 +2,20 @@
 // object exists, so that the window, its driver read-back and its first buttons are
 // made while the pictures are still being decoded, and the three large sheets are
 // decoded side by side. The window takes the results when it builds its picture; they
-// are exactly what loading them there would give.
+// are exactly what loading them there would give. A part whose worker cannot be
+// started, or whose decode failed on the worker, is decoded when it is taken, on the
+// taking thread, so the window is built the same either way.
 #pragma once
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
 
 #include <array>
-#include <future>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "main_window_layout.h"
 
@@ -32,8 +36,13 @@ public:
 
     enum SheetIndex { SHEET_NORMAL, SHEET_OVER, SHEET_DOWN, SHEET_COUNT };
 
+    // Runs `work` on a thread of its own; throws std::system_error when no thread can
+    // be started, as std::thread does.
+    using ThreadStarter = std::function<std::thread(std::function<void()> work)>;
+    static std::thread StartThread(std::function<void()> work);
+
     // skinFolder ends in a backslash.
-    explicit SkinPictureLoader(const std::wstring &skinFolder);
+    explicit SkinPictureLoader(const std::wstring &skinFolder, const ThreadStarter &startThread = StartThread);
     // Waits for the workers; whatever was not taken is released.
     ~SkinPictureLoader();
     SkinPictureLoader(const SkinPictureLoader &) = delete;
@@ -44,6 +53,33 @@ public:
     Media TakeMedia();
 
 private:
-    std::array<std::future<Sheet>, SHEET_COUNT> sheets_;
-    std::future<Media> media_;
+    // One part: decoded by a worker when one could be started and the decode did not
+    // throw, else by the thread that takes it.
+    template <typename Result>
+    class PendingDecode {
+    public:
+        PendingDecode() = default;
+        PendingDecode(const PendingDecode &) = delete;
+        PendingDecode &operator=(const PendingDecode &) = delete;
+        ~PendingDecode() { wait(); }
+
+        void start(std::function<Result()> decode, const ThreadStarter &startThread);
+        // The result, once; afterwards an empty one.
+        Result take();
+        // The worker's result when it was never taken.
+        std::optional<Result> leftover();
+
+    private:
+        void wait()
+        {
+            if (worker_.joinable()) worker_.join();
+        }
+        std::function<Result()> decode_;
+        std::optional<Result> result_;
+        std::thread worker_;
+        bool taken_ = false;
+    };
+
+    std::array<PendingDecode<Sheet>, SHEET_COUNT> sheets_;
+    PendingDecode<Media> media_;
 };
