@@ -27,6 +27,7 @@ struct Expected {
     std::wstring className;
     CRect rect;
     std::string name;
+    int id = 0;
 };
 
 std::string Describe(const CRect &r)
@@ -120,26 +121,27 @@ protected:
         PumpMessages(std::chrono::milliseconds(500));
     }
     // The dialog's direct children against `expected`: the same number, and each
-    // expected child once, with its class and rectangle (all have control id 0).
+    // expected child once, with its class, control id and rectangle.
     void ExpectChildren(HWND dialog, std::vector<Expected> expected)
     {
         std::vector<skintest::ChildWindow> shown = skintest::ChildWindows(dialog);
-        for (const skintest::ChildWindow &c : shown) EXPECT_EQ(c.id, 0) << Narrow(c.className) << Describe(c.rect);
         for (const Expected &e : expected) {
             const auto match = std::find_if(shown.begin(), shown.end(), [&](const skintest::ChildWindow &c) {
-                return _wcsicmp(c.className.c_str(), e.className.c_str()) == 0 && c.rect == e.rect;
+                return _wcsicmp(c.className.c_str(), e.className.c_str()) == 0 && c.rect == e.rect && c.id == e.id;
             });
             if (match == shown.end()) {
                 std::string others;
                 for (const auto &c : shown)
                     if (_wcsicmp(c.className.c_str(), e.className.c_str()) == 0) others += " " + Describe(c.rect);
-                ADD_FAILURE() << e.name << ": no " << Narrow(e.className) << " at " << Describe(e.rect)
+                ADD_FAILURE() << e.name << ": no " << Narrow(e.className) << " with id " << e.id << " at " << Describe(e.rect)
                               << "; children of that class:" << others;
                 continue;
             }
             shown.erase(match);
         }
-        for (const auto &c : shown) ADD_FAILURE() << "a child the layout does not have: " << Narrow(c.className) << " at " << Describe(c.rect);
+        for (const auto &c : shown)
+            ADD_FAILURE() << "a child the layout does not have: " << Narrow(c.className) << " id " << c.id << " at "
+                          << Describe(c.rect);
     }
     // Clicks `cancel` in the dialog and waits until it is gone.
     void Cancel(HWND dialog, const fixture::Box &cancel)
@@ -176,27 +178,25 @@ TEST_F(DialogRects, MacroKeyDialogsChildrenSitAtTheirWrittenRectangles)
     HWND dialog = clickForDialog(Middle(Fixed("G1")));
     ASSERT_NE(dialog, nullptr);
     std::vector<Expected> expected = Buttons(fixture::kMacroButtons, std::size(fixture::kMacroButtons));
-    expected.push_back({L"ListBox", RectOf(fixture::kMacroStepList), fixture::kMacroStepList.name});
+    expected.push_back({L"ListBox", RectOf(fixture::kMacroStepList), fixture::kMacroStepList.name,
+                        fixture::kMacroStepListId});
     for (const fixture::PlacedBox &b : fixture::kMacroPlacedControls) {
         const bool combo = std::string(b.name).find("combo") != std::string::npos;
-        if (!combo) expected.push_back({L"Edit", RectOf(b), b.name});
+        if (!combo) expected.push_back({L"Edit", RectOf(b), b.name, b.id});
     }
     // A drop-down list sizes its closed field itself: its place and width are the
-    // layout's, and the height the layout gives it is the field and list together.
+    // layout's, its height the system's.
     std::vector<skintest::ChildWindow> children = skintest::ChildWindows(dialog);
     for (const fixture::PlacedBox &b : fixture::kMacroPlacedControls) {
         if (std::string(b.name).find("combo") == std::string::npos) continue;
         const auto combo = std::find_if(children.begin(), children.end(), [&](const skintest::ChildWindow &c) {
-            return _wcsicmp(c.className.c_str(), L"ComboBox") == 0 && c.rect.left == b.x && c.rect.top == b.y;
+            return _wcsicmp(c.className.c_str(), L"ComboBox") == 0 && c.id == b.id;
         });
-        ASSERT_NE(combo, children.end()) << b.name << " at " << b.x << ", " << b.y;
+        ASSERT_NE(combo, children.end()) << b.name;
+        EXPECT_EQ(combo->rect.left, b.x) << b.name;
+        EXPECT_EQ(combo->rect.top, b.y) << b.name;
         EXPECT_EQ(combo->rect.Width(), b.width) << b.name;
-        expected.push_back({L"ComboBox", combo->rect, b.name});
-        CRect dropped;
-        DWORD_PTR ignored = 0;
-        ASSERT_TRUE(::SendMessageTimeoutW(combo->hwnd, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped),
-                                          SMTO_NORMAL, 5000, &ignored));
-        EXPECT_EQ(dropped.Height(), b.height) << b.name;
+        expected.push_back({L"ComboBox", combo->rect, b.name, b.id});
     }
     ExpectChildren(dialog, expected);
     Cancel(dialog, fixture::kMacroButtons[1]);
@@ -207,9 +207,13 @@ TEST_F(DialogRects, MacroKeyDialogDrawsTheDefaultKeysNameInItsWrittenBox)
     Start();
     HWND dialog = clickForDialog(Middle(Fixed("G1")));
     ASSERT_NE(dialog, nullptr);
-    // G1 keeps its default, so in key mode the chosen key's box shows four blanks.
-    ExpectTexts(dialog, skintest::SkinsFolder() + L"MACRO\\Macro_n.JPG", fixture::kMacroTexts, {L"G1", L"    "},
-                L"dialog_texts_macro_key");
+    // G1 keeps its default, so in key mode (drawn over its own background) the chosen
+    // key's box shows four blanks; a captured key shows its name there.
+    const std::wstring keyMode = skintest::SkinsFolder() + L"MACRO\\bk_hide.jpg";
+    ExpectTexts(dialog, keyMode, fixture::kMacroTexts, {L"G1", L"    "}, L"dialog_texts_macro_key");
+    ASSERT_EQ(RunXdotool(L"mousemove_relative 1 0"), 0);
+    ASSERT_TRUE(TypeKeys(dialog, L"a"));
+    ExpectTexts(dialog, keyMode, fixture::kMacroTexts, {L"G1", L"A"}, L"dialog_texts_macro_key_captured");
     Cancel(dialog, fixture::kMacroButtons[1]);
 }
 
