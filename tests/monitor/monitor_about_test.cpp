@@ -2,18 +2,24 @@
 // window and used with the real mouse of the X display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include <windows.h>
 
 #include "about_dlg.h"
 #include "about_ids.h"
+#include "dialog_layouts.h"
 #include "geometry.h"
 #include "hyper_link.h"
 #include "kb_control_codes.h"
+#include "language_texts.h"
+#include "layout_rects.h"
+#include "text_reference.h"
 #include "monitor_fixture.h"
 #include "monitor_ids.h"
 #include "skin_screen.h"
@@ -28,6 +34,19 @@ using skintest::Picture;
 
 constexpr COLORREF kGrey = RGB(0x94, 0x94, 0x94);
 constexpr COLORREF kHover = RGB(0xEE, 0x72, 0x0E);
+
+// The box's layout as written out by hand (tests/fixtures), not the program's constants.
+const fixture::Box &AboutButton(const char *name)
+{
+    for (const fixture::Box &b : fixture::kAboutButtons)
+        if (std::string(b.name) == name) return b;
+    throw std::logic_error(name);
+}
+const RECT kOkRect{AboutButton("OK").left, AboutButton("OK").top, AboutButton("OK").right, AboutButton("OK").bottom};
+const RECT kCloseRect{AboutButton("close").left, AboutButton("close").top, AboutButton("close").right,
+                      AboutButton("close").bottom};
+const fixture::LinkPlace &kSiteLink = fixture::kAboutLinks[0];
+const fixture::LinkPlace &kForumLink = fixture::kAboutLinks[1];
 
 // One value of HKEY_CLASSES_ROOT, put back as it was when the object goes.
 class ClassesValue {
@@ -191,8 +210,8 @@ TEST_F(MonitorAboutTest, CommandOpensTheBoxCentredAtThePicturesSizeOverItsPictur
         POINT at;
         const wchar_t *address;
     };
-    for (const Link &link : {Link{IDC_ABOUT_SITE_LINK, CAboutDlg::kSiteLinkAt, WEBSITE_ADDRESS},
-                             Link{IDC_ABOUT_FORUM_LINK, CAboutDlg::kForumLinkAt, FORUM_ADDRESS}}) {
+    for (const Link &link : {Link{IDC_ABOUT_SITE_LINK, {kSiteLink.x, kSiteLink.y}, WEBSITE_ADDRESS},
+                             Link{IDC_ABOUT_FORUM_LINK, {kForumLink.x, kForumLink.y}, FORUM_ADDRESS}}) {
         HWND control = ::GetDlgItem(box, link.id);
         ASSERT_NE(control, nullptr);
         wchar_t text[128] = {};
@@ -203,8 +222,8 @@ TEST_F(MonitorAboutTest, CommandOpensTheBoxCentredAtThePicturesSizeOverItsPictur
         EXPECT_EQ(r.TopLeft().x, link.at.x);
         EXPECT_EQ(r.TopLeft().y, link.at.y);
         EXPECT_GT(r.Width(), 40);
-        EXPECT_LT(r.Width(), CAboutDlg::kLinkWidth) << "fitted to its text";
-        EXPECT_LT(r.Height(), CAboutDlg::kLinkHeight);
+        EXPECT_LT(r.Width(), kSiteLink.firstWidth) << "fitted to its text";
+        EXPECT_LT(r.Height(), kSiteLink.firstHeight);
     }
 
     // Where the program writes nothing, the screen shows the normal picture: the top with
@@ -214,7 +233,7 @@ TEST_F(MonitorAboutTest, CommandOpensTheBoxCentredAtThePicturesSizeOverItsPictur
     CRect client;
     ::GetClientRect(box, &client);
     const POINT origin = onScreen(box, {0, 0});
-    const CRect ok(CAboutDlg::kOkRect);
+    const CRect ok(kOkRect);
     const CRect plain[] = {
         CRect(0, 0, client.right, 68),                       // title, mark, close button
         CRect(0, 152, ok.left, client.bottom),               // left of OK
@@ -232,7 +251,7 @@ TEST_F(MonitorAboutTest, CommandOpensTheBoxCentredAtThePicturesSizeOverItsPictur
               10);
 
     // The close button lights up under the pointer with its cut of the mouse-over picture.
-    const CRect close(CAboutDlg::kCloseRect);
+    const CRect close(kCloseRect);
     ASSERT_TRUE(moveTo(onScreen(box, close.CenterPoint())));
     EXPECT_TRUE(screenUntil(L"monitor_about_close_hover", [&](const Picture &s) {
         return skintest::DifferingPixels(s, origin.x, origin.y, *over, close) == 0;
@@ -243,7 +262,7 @@ TEST_F(MonitorAboutTest, CommandOpensTheBoxCentredAtThePicturesSizeOverItsPictur
 TEST_F(MonitorAboutTest, OkAndCloseEndTheBoxAndAPressOnThePictureDragsIt)
 {
     startMonitor();
-    for (const RECT &button : {CAboutDlg::kOkRect, CAboutDlg::kCloseRect}) {
+    for (const RECT &button : {kOkRect, kCloseRect}) {
         SCOPED_TRACE(button.left);
         HWND box = openAbout();
         ASSERT_NE(box, nullptr);
@@ -456,6 +475,78 @@ TEST_F(MonitorAboutLinkTest, LinkThatCannotBeOpenedBeepsAndSaysWhy)
     ::PostMessageW(message, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return !::IsWindow(message); }, 5s));
     EXPECT_TRUE(::IsWindowVisible(box)) << "the box stays";
+}
+
+TEST_F(MonitorAboutTest, ButtonsAndLinksSitAtTheirWrittenPlaces)
+{
+    startMonitor();
+    HWND box = openAbout();
+    ASSERT_NE(box, nullptr) << "no about box";
+    const std::vector<skintest::ChildWindow> children = skintest::ChildWindows(box);
+    std::vector<CRect> buttons;
+    std::vector<POINT> links;
+    for (const skintest::ChildWindow &c : children) {
+        if (_wcsicmp(c.className.c_str(), L"Button") == 0) buttons.push_back(c.rect);
+        else if (_wcsicmp(c.className.c_str(), L"Static") == 0) links.push_back(c.rect.TopLeft());
+        else ADD_FAILURE() << "a child the layout does not have";
+    }
+    ASSERT_EQ(buttons.size(), std::size(fixture::kAboutButtons));
+    for (const fixture::Box &b : fixture::kAboutButtons)
+        EXPECT_EQ(std::count(buttons.begin(), buttons.end(), CRect(b.left, b.top, b.right, b.bottom)), 1) << b.name;
+    ASSERT_EQ(links.size(), std::size(fixture::kAboutLinks));
+    for (const fixture::LinkPlace &l : fixture::kAboutLinks)
+        EXPECT_EQ(std::count_if(links.begin(), links.end(), [&](POINT p) { return p.x == l.x && p.y == l.y; }), 1)
+            << l.name;
+    ::PostMessageW(box, WM_CLOSE, 0, 0);
+    expectClosed(box);
+}
+
+TEST_F(MonitorAboutTest, TextsAreDrawnInTheirWrittenBoxes)
+{
+    ConstructLanguageTexts();
+    LoadLanguageStrings(testsupport::DistFolder() + L"Strings.xml");
+    const std::vector<std::wstring> texts = {GetLanguageText(L"MAIN", L"VERSION"), GetLanguageText(L"config", L"support"),
+                                             GetLanguageText(L"config", L"discuss"),
+                                             GetLanguageText(L"config", L"copyright")};
+    DestroyLanguageTexts();
+    ASSERT_EQ(texts.size(), std::size(fixture::kAboutTexts));
+    std::vector<skintest::ReferenceText> drawn;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const fixture::TextBox &b = fixture::kAboutTexts[i];
+        ASSERT_FALSE(texts[i].empty()) << b.name;
+        drawn.push_back({texts[i], b.points, b.alignment, b.argb, static_cast<float>(b.x), static_cast<float>(b.y),
+                         static_cast<float>(b.width), static_cast<float>(b.height)});
+    }
+    startMonitor();
+    HWND box = openAbout();
+    ASSERT_NE(box, nullptr) << "no about box";
+    CRect client;
+    ::GetClientRect(box, &client);
+    const std::wstring background = skintest::SkinsFolder() + L"about_n.png";
+    const skintest::ReferencePicture reference(background, client.Width(), client.Height(), drawn);
+    const skintest::ReferencePicture bare(background, client.Width(), client.Height(), {});
+    ASSERT_TRUE(reference.rendered() && bare.rendered());
+    const POINT origin = onScreen(box, {0, 0});
+    auto boxOf = [](const fixture::TextBox &b) { return CRect(b.x, b.y, b.x + b.width, b.y + b.height); };
+    std::unique_ptr<Picture> shot;
+    testsupport::PumpUntil(
+        [&] {
+            shot = skintest::TakeScreenshot(L"monitor_about_texts");
+            if (!shot->loaded()) return false;
+            for (const fixture::TextBox &b : fixture::kAboutTexts)
+                if (skintest::DifferingPixels(*shot, origin.x, origin.y, reference, boxOf(b)) != 0) return false;
+            return true;
+        },
+        5s);
+    ASSERT_TRUE(shot && shot->loaded());
+    for (const fixture::TextBox &b : fixture::kAboutTexts) {
+        const CRect r = boxOf(b);
+        EXPECT_GT(skintest::DifferingPixels(*shot, origin.x, origin.y, bare, r), 10) << b.name << ": no text shown";
+        EXPECT_EQ(skintest::DifferingPixels(*shot, origin.x, origin.y, reference, r), 0)
+            << b.name << " is not drawn as written";
+    }
+    ::PostMessageW(box, WM_CLOSE, 0, 0);
+    expectClosed(box);
 }
 
 }  // namespace

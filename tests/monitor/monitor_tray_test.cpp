@@ -11,16 +11,39 @@
 #include "kb_control_codes.h"
 #include "language_texts.h"
 #include "monitor_fixture.h"
+#include "tray_menu.h"
 #include "shared_names.h"
 #include "unique_handle.h"
 
 using namespace std::chrono_literals;
 
+// The average character width of the font selected into a device context, as the
+// system's menus compute it; gdi32 exports it without a declaration in the headers.
+extern "C" LONG WINAPI GdiGetCharDimensions(HDC dc, TEXTMETRICW *metrics, LONG *height);
+
 namespace monitortest {
 namespace {
 
-constexpr COLORREF kIconColumn = 0xD1D8DB;
-constexpr COLORREF kTextArea = 0xF7F8F9;
+// The menu's colours and sizes as written out by hand (tests/fixtures).
+constexpr COLORREF kIconColumn = fixture::kMenuIconColumn;
+constexpr COLORREF kTextArea = fixture::kMenuTextArea;
+
+// What the system adds to an owner-drawn popup item's measured width: twice the average
+// character width of the menu font.
+int OwnerDrawnItemMargin()
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return -1;
+    HFONT font = ::CreateFontIndirectW(&metrics.lfMenuFont);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    const LONG average = ::GdiGetCharDimensions(dc, nullptr, nullptr);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::DeleteObject(font);
+    return 2 * average;
+}
 
 // A 24-bit picture read from a BMP file, top row first.
 struct Picture {
@@ -157,8 +180,8 @@ TEST_F(MonitorTrayTest, MenuShowsTwoDrawnItemsAndExitEndsTheMonitor)
     ASSERT_NO_FATAL_FAILURE(showMenu(L"monitor_tray_menu", menu));
     const Picture &picture = menu.picture;
     const std::vector<Band> &items = menu.items;
-    EXPECT_EQ(items[0].height, 22);
-    EXPECT_EQ(items[1].height, 22);
+    EXPECT_EQ(items[0].height, fixture::kMenuItemHeight);
+    EXPECT_EQ(items[1].height, fixture::kMenuItemHeight);
     EXPECT_GT(items[1].top, items[0].top + items[0].height) << "a separator between them";
     // Each item: a 25-pixel icon column, then the text area. The item is measured 90
     // wide; the system widens owner-drawn popup items by its own margin.
@@ -173,9 +196,8 @@ TEST_F(MonitorTrayTest, MenuShowsTwoDrawnItemsAndExitEndsTheMonitor)
             }
             iconColumn += c == kIconColumn;
         }
-        EXPECT_EQ(iconColumn, 25);
-        EXPECT_GE(width, 90);
-        EXPECT_LE(width, 90 + 2 * ::GetSystemMetrics(SM_CXMENUCHECK));
+        EXPECT_EQ(iconColumn, fixture::kMenuIconColumnWidth);
+        EXPECT_EQ(width, fixture::kMenuItemWidth + OwnerDrawnItemMargin());
         // The icon sits at (3, 3) in its column: its first row is not the column's colour.
         EXPECT_EQ(picture.at(first + 2, item.top + 8), kIconColumn);
         EXPECT_NE(picture.at(first + 10, item.top + 10), kIconColumn) << "no icon drawn";
@@ -199,6 +221,56 @@ TEST_F(MonitorTrayTest, MenuShowsTwoDrawnItemsAndExitEndsTheMonitor)
             return !tray || !::IsWindowVisible(tray);
         },
         5s));
+}
+
+TEST_F(MonitorTrayTest, ItemUnderThePointerIsFilledInsideABlackFrame)
+{
+    startMonitor();
+    registerSettingsWindow(standIn.window());
+    ShownMenu menu;
+    ASSERT_NO_FATAL_FAILURE(showMenu(L"monitor_tray_menu_before_hover", menu));
+    const Band item = menu.items[0];
+    // The item's columns, from its unselected look.
+    int first = -1, last = -1;
+    for (int x = 0; x < menu.picture.width; ++x) {
+        const COLORREF c = menu.picture.at(x, item.top + 1);
+        if (c == kIconColumn || c == kTextArea) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    }
+    ASSERT_GE(first, 0);
+    const int top = item.top, bottom = item.top + item.height - 1;
+
+    moveAndClick(menu.rect.left + first + 45, menu.rect.top + top + 11, L"");
+    Picture hovered;
+    EXPECT_TRUE(testsupport::PumpUntil(
+        [&] {
+            return screenshot(L"monitor_tray_menu_hover", menu.rect, hovered) &&
+                   hovered.at(first + 1, top + 1) == fixture::kMenuSelectedFill;
+        },
+        10s))
+        << "the item under the pointer is not filled";
+    ASSERT_EQ(hovered.width, menu.picture.width);
+    // A black one-pixel frame around the whole item...
+    for (int x = first; x <= last; ++x) {
+        EXPECT_EQ(hovered.at(x, top), RGB(0, 0, 0)) << x;
+        EXPECT_EQ(hovered.at(x, bottom), RGB(0, 0, 0)) << x;
+    }
+    for (int y = top; y <= bottom; ++y) EXPECT_EQ(hovered.at(first, y), RGB(0, 0, 0)) << y;
+    // (A long item text runs up to the item's right edge, over the frame.)
+    for (int y : {top + 1, top + 2, bottom - 2, bottom - 1}) EXPECT_EQ(hovered.at(last, y), RGB(0, 0, 0)) << y;
+    // ...and the fill inside it, icon column and text area alike (rows clear of the
+    // icon and the text).
+    for (int y : {top + 1, bottom - 1})
+        for (int x = first + 1; x < last; ++x) EXPECT_EQ(hovered.at(x, y), fixture::kMenuSelectedFill) << x << ", " << y;
+    // The other item keeps its unselected look.
+    const Band other = menu.items[1];
+    EXPECT_EQ(hovered.at(first + 1, other.top + 1), kIconColumn);
+    EXPECT_EQ(hovered.at(last - 1, other.top + 1), kTextArea);
+
+    chooseItem(menu, 1);
+    EXPECT_TRUE(monitorEnded(10s));
 }
 
 TEST_F(MonitorTrayTest, ExitClosesTheRealSettingsProgramAndUnregisters)

@@ -3,6 +3,8 @@
 // brings to the keyboard's key table and macro area, the registry and the key's label.
 #include <gtest/gtest.h>
 
+#include "default_key_table.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@ constexpr int kListId = 257;
 constexpr int kLoopId = 1002;
 constexpr int kDelayId = 1004;
 constexpr int kListItemHeight = 20;
+constexpr int kG1Position = 59;  // macro key G1
 
 std::string Narrow(const std::wstring &text) { return std::string(text.begin(), text.end()); }
 using skintest::ToCRect;
@@ -311,8 +314,8 @@ TEST_F(MacroKeyDialog, KeyModeWritesTheCapturedKeyAndItsLabelUnlessNothingChange
     const Case cases[] = {
         {"captured A", L"key a", true, a, L"A"},
         {"the same key again", L"key a", false, a, L"A"},
-        {"the default key", nullptr, true, Code(DefaultKeyTable[MacroKeyTableIndex[0]]), L""},
-        {"the default key again", nullptr, false, Code(DefaultKeyTable[MacroKeyTableIndex[0]]), L""},
+        {"the default key", nullptr, true, fixture::DefaultCodeBytes(kG1Position), L""},
+        {"the default key again", nullptr, false, fixture::DefaultCodeBytes(kG1Position), L""},
         {"Enter is captured", L"key Return", true, {0x00, 0x28, 0x00, 0x00}, nullptr},
         {"Escape is captured", L"key Escape", true, {0x00, 0x29, 0x00, 0x00}, nullptr},
         {"Space is captured", L"key space", true, {0x00, 0x2C, 0x00, 0x00}, nullptr},
@@ -361,7 +364,7 @@ TEST_F(MacroKeyDialog, RecordedKeysBecomeTheMacroAreaAndTheLabelShownOnTheKey)
     EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
     EXPECT_EQ(KeyboardArea(0), Area(1, {0x00, 0x04, 0x00, 0x05, 0x80, 0x04, 0x80, 0x05}));
     // The macro key keeps its default code: the keyboard plays its macro.
-    EXPECT_EQ(KeyboardEntry(0), Code(DefaultKeyTable[MacroKeyTableIndex[0]]));
+    EXPECT_EQ(KeyboardEntry(0), fixture::DefaultCodeBytes(kG1Position));
     const tagQ9_KEYFUNCINFO record = StoredRecord(0);
     EXPECT_EQ(record.funcMode, MACROKEY_MODE_MACRO);
     EXPECT_EQ(std::wstring(record.label), L"A B A B ");
@@ -653,7 +656,7 @@ TEST_F(MacroKeyDialog, ABasicCommandIsWrittenAsItsShortcutMacroEvenWhenOpenedAnd
         Finish(MACRO_BTN_OK);
         EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
         EXPECT_EQ(KeyboardArea(0), Area(1, {0x00, 0xE0, 0x00, 0x06, 0x80, 0x06, 0x80, 0xE0}));
-        EXPECT_EQ(KeyboardEntry(0), Code(DefaultKeyTable[MacroKeyTableIndex[0]]));
+        EXPECT_EQ(KeyboardEntry(0), fixture::DefaultCodeBytes(kG1Position));
         const tagQ9_KEYFUNCINFO record = StoredRecord(0);
         EXPECT_EQ(record.funcMode, MACROKEY_MODE_COMMAND);
         EXPECT_EQ(record.commandIndex, 1);
@@ -724,8 +727,8 @@ TEST_F(MacroKeyDialog, StoredIndexesOutsideTheirListsOpenAndSaveSafely)
         const wchar_t *label;
     };
     const Case cases[] = {
-        {"command 99", MACROKEY_MODE_COMMAND, 99, 0, Code(DefaultKeyTable[MacroKeyTableIndex[0]]), Area(1, {}), L""},
-        {"command -1", MACROKEY_MODE_COMMAND, -1, 0, Code(DefaultKeyTable[MacroKeyTableIndex[0]]), Area(1, {}), L""},
+        {"command 99", MACROKEY_MODE_COMMAND, 99, 0, fixture::DefaultCodeBytes(kG1Position), Area(1, {}), L""},
+        {"command -1", MACROKEY_MODE_COMMAND, -1, 0, fixture::DefaultCodeBytes(kG1Position), Area(1, {}), L""},
         {"profile 7", MACROKEY_MODE_PROFILE, 0, 7, {0x70, 0x01, 0x00, 0x00}, Bytes(96, 0), L"Profile 1"},
     };
     for (const Case &c : cases) {

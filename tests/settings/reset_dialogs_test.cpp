@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "default_key_table.h"
 #include "default_settings.h"
 #include "key_codes.h"
 #include "main_window_layout.h"
@@ -36,7 +37,12 @@ std::vector<std::uint8_t> Bytes(const void *data, size_t size)
     const auto *p = static_cast<const std::uint8_t *>(data);
     return std::vector<std::uint8_t>(p, p + size);
 }
-std::vector<std::uint8_t> DefaultTableBytes() { return Bytes(DefaultKeyTable, sizeof(tagQ9_KEYCODE) * KEYTABLE_SIZE); }
+// The keyboard's own defaults, written out by hand (tests/fixtures), not the program's copy.
+std::vector<std::uint8_t> DefaultTableBytes()
+{
+    const auto table = fixture::DefaultKeyTableBytes();
+    return std::vector<std::uint8_t>(table.begin(), table.end());
+}
 
 // The session's stand-in for GDI+'s generic sans-serif family, taken away while the
 // object lives: programs started meanwhile have no such family and draw their texts in
@@ -157,7 +163,7 @@ protected:
     void expectResetProfile(const tagQ9_PROFILEINFO &profile, int number)
     {
         tagQ9_PROFILEINFO expected{};
-        std::memcpy(expected.keyTable, DefaultKeyTable, sizeof expected.keyTable);
+        std::memcpy(expected.keyTable, fixture::DefaultKeyTableBytes().data(), sizeof expected.keyTable);
         EXPECT_EQ(Bytes(&profile, sizeof profile), Bytes(&expected, sizeof expected)) << "profile " << number;
     }
 

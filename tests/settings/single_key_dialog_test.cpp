@@ -3,6 +3,8 @@
 // close and restore-default buttons bring to the keyboard, the registry and the picture.
 #include <gtest/gtest.h>
 
+#include "default_key_table.h"
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -172,7 +174,7 @@ TEST_F(SingleKeyDialog, CapturedKeyIsWrittenReadBackStoredAndMarked)
     ASSERT_GE(log.size(), 5u);
     // A copy of the block with only that entry changed went to the keyboard.
     std::vector<std::uint8_t> expectedTable(640);
-    std::memcpy(expectedTable.data(), DefaultKeyTable, 640);
+    std::memcpy(expectedTable.data(), fixture::DefaultKeyTableBytes().data(), 640);
     expectedTable[kF5 * 4 + 1] = 0x04;
     EXPECT_EQ(log[4].input, expectedTable);
     EXPECT_EQ(KeyboardEntry(kF5), Code(0x00, 0x04, 0x00, 0x00));
@@ -198,7 +200,7 @@ TEST_F(SingleKeyDialog, CancelAndCloseWriteNothing)
         PumpMessages(std::chrono::milliseconds(500));
         EXPECT_TRUE(requestCodes().empty());
         EXPECT_TRUE(monitor->received().empty());
-        EXPECT_EQ(KeyboardEntry(kF5), Code(DefaultKeyTable[kF5]));
+        EXPECT_EQ(KeyboardEntry(kF5), fixture::DefaultCodeBytes(kF5));
         EXPECT_EQ(StoredBytes(), stored);
         EXPECT_TRUE(::IsWindowEnabled(window));
     }
@@ -260,8 +262,8 @@ TEST_F(SingleKeyDialog, RestoringTheDefaultWritesItBackAndClearsTheMark)
     PumpMessages(std::chrono::milliseconds(200));
     Confirm(dialog, writeAndReadBackCodes().size());
     EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
-    EXPECT_EQ(KeyboardEntry(kF5), Code(DefaultKeyTable[kF5]));
-    EXPECT_EQ(StoredEntry(kF5), Code(DefaultKeyTable[kF5]));
+    EXPECT_EQ(KeyboardEntry(kF5), fixture::DefaultCodeBytes(kF5));
+    EXPECT_EQ(StoredEntry(kF5), fixture::DefaultCodeBytes(kF5));
     EXPECT_FALSE(ShownMarked(kF5, L"single_key_restored"));
 
     // A media key: its button is found by the shape of its mask.
@@ -298,7 +300,7 @@ TEST_F(SingleKeyDialog, FailedWriteLeavesBlockRegistryAndPictureAsTheyWere)
     EXPECT_EQ(requestCodes(), writeCodes());  // no read-back
     ASSERT_FALSE(log.empty());
     EXPECT_TRUE(log.back().failed);
-    EXPECT_EQ(KeyboardEntry(kF5), Code(DefaultKeyTable[kF5]));
+    EXPECT_EQ(KeyboardEntry(kF5), fixture::DefaultCodeBytes(kF5));
     EXPECT_EQ(StoredBytes(), stored);
     EXPECT_FALSE(ShownMarked(kF5, L"single_key_write_failed"));
 
@@ -373,7 +375,7 @@ TEST_F(SingleKeyDialog, ClosingTheMainWindowEndsTheDialogWithoutWriting)
     ASSERT_TRUE(::PostMessageW(window, WM_CLOSE, 0, 0));
     EXPECT_EQ(program->wait(std::chrono::seconds(5)), 0u);
     for (std::uint32_t code : requestCodes()) EXPECT_NE(code, IOCTL_KB_SET_KEY_TABLE);
-    EXPECT_EQ(KeyboardEntry(kF5), Code(DefaultKeyTable[kF5]));
+    EXPECT_EQ(KeyboardEntry(kF5), fixture::DefaultCodeBytes(kF5));
     EXPECT_EQ(StoredBytes(), stored);
 }
 
@@ -417,8 +419,8 @@ TEST_F(SingleKeyDialog, WithoutTheHookLibraryNothingIsCapturedButTheDefaultCanBe
     PumpMessages(std::chrono::milliseconds(200));
     Confirm(dialog, writeAndReadBackCodes().size());
     EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
-    EXPECT_EQ(KeyboardEntry(kF5), Code(DefaultKeyTable[kF5]));
-    EXPECT_EQ(StoredEntry(kF5), Code(DefaultKeyTable[kF5]));
+    EXPECT_EQ(KeyboardEntry(kF5), fixture::DefaultCodeBytes(kF5));
+    EXPECT_EQ(StoredEntry(kF5), fixture::DefaultCodeBytes(kF5));
 
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     program->wait(std::chrono::seconds(5));

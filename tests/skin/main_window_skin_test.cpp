@@ -12,6 +12,7 @@
 #include "key_button_layout.h"
 #include "layout_rects.h"
 #include "key_codes.h"
+#include "main_window_buttons.h"
 #include "main_window_layout.h"
 #include "settings_program_fixture.h"
 #include "shared_names.h"
@@ -108,9 +109,10 @@ TEST_F(MainWindowSkin, ButtonsExistForExactlyThePositionsWithAKeyAndTheWindowHas
 {
     Start();
     std::set<int> expected;
-    for (const KeyButtonEntry &e : KeyButtonLayout) expected.insert(e.id);
-    for (int i = FIXED_G1; i <= FIXED_G5; ++i) expected.insert(FixedButtonLayout[i].id);
-    for (const MediaButtonEntry &m : MediaButtonLayout) expected.insert(m.id);
+    for (const fixture::KeyButton &k : fixture::kKeyButtons) expected.insert(k.id);
+    for (const fixture::FixedButton &f : fixture::kFixedButtons)
+        if (f.id) expected.insert(f.id);
+    for (const fixture::MediaButton &m : fixture::kMediaButtons) expected.insert(m.id);
     ASSERT_EQ(expected.size(), 117u);
     for (int id = 4000; id < 4160; ++id) {
         HWND child = Child(id);
