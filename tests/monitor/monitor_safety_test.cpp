@@ -122,9 +122,12 @@ TEST_P(MonitorCutBroadcastTest, ABroadcastWhoseSizeCutsTheNameIsIgnored)
     ASSERT_EQ(static_cast<bool>(keyboardState().registered), !arrival);
     clearLog();
 
-    // A broadcast the monitor passes over leaves the whole name where the cut one ends:
-    // a reading past the size would find the identifier there.
-    ASSERT_TRUE(testsupport::SendInterfaceBroadcast(monitorWindow, DBT_DEVICEQUERYREMOVE, kKeyboard));
+    // Broadcasts the monitor passes over, of every size from the whole name down to one
+    // character more than the cut: wherever the system places the cut broadcast's copy,
+    // the rest of the name is likely to lie right after it, for a reading past the
+    // size to find.
+    for (std::size_t chars = kKeyboard.size() + 1; chars > c.sizeChars; --chars)
+        ASSERT_TRUE(testsupport::SendInterfaceBroadcast(monitorWindow, DBT_DEVICEQUERYREMOVE, kKeyboard, chars));
     ASSERT_TRUE(testsupport::SendInterfaceBroadcast(monitorWindow, c.event, kKeyboard, c.sizeChars));
     EXPECT_TRUE(requestsBesidesPolls().empty());
     EXPECT_EQ(static_cast<bool>(keyboardState().registered), !arrival);

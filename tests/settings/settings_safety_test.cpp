@@ -66,9 +66,12 @@ TEST_P(SettingsCutBroadcast, ABroadcastWhoseSizeCutsTheNameIsIgnored)
     ASSERT_EQ(name.substr(kIdentifierStart, kIdentifierChars), L"usb#vid_04d9&pid_0508");
     startRunningWithMonitor();
 
-    // A broadcast the program passes over leaves the whole name where the cut one ends:
-    // a reading past the size would find the identifier there.
-    ASSERT_EQ(SendInterfaceBroadcast(window, DBT_DEVICEQUERYREMOVE, name), 0);
+    // Broadcasts the program passes over, of every size from the whole name down to one
+    // character more than the cut: wherever the system places the cut broadcast's copy,
+    // the rest of the name is likely to lie right after it, for a reading past the
+    // size to find.
+    for (std::size_t chars = name.size() + 1; chars > c.sizeChars; --chars)
+        ASSERT_EQ(SendInterfaceBroadcast(window, DBT_DEVICEQUERYREMOVE, name, chars), 0);
     ASSERT_EQ(SendInterfaceBroadcast(window, c.event, name, c.sizeChars), 0);
     // The broadcast is handled before the answer: whatever it did to the keyboard is logged.
     EXPECT_TRUE(requestCodes().empty());
