@@ -134,6 +134,10 @@ protected:
             },
             5s));
         PumpMessages(800ms);
+        // The main window's start: the mode set and the read-back that failed, nothing
+        // that picks a profile, and nothing stored.
+        EXPECT_EQ(requestCodes(),
+                  (std::vector<std::uint32_t>{IOCTL_KB_GET_MODE, IOCTL_KB_SET_MODE, IOCTL_KB_GET_ACTIVE_PROFILE}));
         ASSERT_EQ(ReadSettingsValue(), BlockBytes(block)) << "the failed read-back stores nothing";
         monitor->clear();
         clearLog();
@@ -164,6 +168,16 @@ TEST_P(SettingsProfileOutsideRange, MacroKeysResetAndTheProfileDialogAddressNoPr
 {
     Start();
     if (HasFatalFailure()) return;
+
+    // A profile switch reported by the monitor whose read-back fails again: the main
+    // window refreshes from a block that names no profile.
+    ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE));
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(::SendMessageTimeoutW(window, WM_SETTING_PROFILECHANGED, 0, 0, SMTO_NORMAL, 5000, &answer));
+    EXPECT_EQ(answer, 1u);
+    EXPECT_EQ(requestCodes(), (std::vector<std::uint32_t>{IOCTL_KB_GET_MODE, IOCTL_KB_GET_ACTIVE_PROFILE}));
+    EXPECT_EQ(ReadSettingsValue(), BlockBytes(block));
+    clearLog();
 
     // A macro key names no record: no dialog.
     ASSERT_TRUE(ClickWindow(window, Centre(FixedButtonLayout[FIXED_G1].rect).x, Centre(FixedButtonLayout[FIXED_G1].rect).y));
