@@ -104,6 +104,7 @@ const ProfileNumberCase kProfileNumberCases[] = {{"profile 0", 0}, {"profile 4",
 constexpr POINT kResetOk = {172, 120};
 constexpr POINT kProfileButton = {450, 367};
 constexpr POINT kProfileOk = {471, 260};
+constexpr POINT kProfileImport = {84, 219}, kProfileExport = {192, 219};
 
 class SettingsProfileOutsideRange : public SettingsProgramTest,
                                     public ::testing::WithParamInterface<ProfileNumberCase> {
@@ -152,6 +153,18 @@ protected:
     {
         return PumpUntil([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }, 5s);
     }
+    // Clicks `button` of `dialog`, and types `path` into the file dialog it opens.
+    void ChooseFile(HWND dialog, POINT button, const std::wstring &path)
+    {
+        ASSERT_TRUE(ClickWindow(dialog, button.x, button.y));
+        HWND files = waitForDialog({window, dialog});
+        ASSERT_NE(files, nullptr) << "no file dialog";
+        PumpMessages(500ms);
+        ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key ctrl+a BackSpace type --delay 20 '" + path + L"'"), 0);
+        ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key Return"), 0);
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(files) || !::IsWindowVisible(files); }, 8s));
+        PumpMessages(400ms);
+    }
     void ConfirmDialogAt(POINT opener, POINT ok)
     {
         HWND dialog = clickForDialog(opener);
@@ -188,9 +201,29 @@ TEST_P(SettingsProfileOutsideRange, MacroKeysResetAndTheProfileDialogAddressNoPr
     ConfirmDialogAt(Centre(FixedButtonLayout[FIXED_RESET].rect), kResetOk);
     ExpectNothingAddressed();
 
-    // The profile dialog opens with no row selected; its OK changes nothing.
-    ConfirmDialogAt(kProfileButton, kProfileOk);
+    // The profile dialog opens with no row selected: an export writes no file, an
+    // import replaces no record, and OK changes nothing.
+    const std::wstring exported = TestsFolder() + L"no row selected.Q9";
+    const std::wstring imported = TestsFolder() + L"profile to import.Q9";
+    ::DeleteFileW(exported.c_str());
+    tagQ9_PROFILEINFO record = block.profiles[0];
+    CopyTextField(record.profileName, L"Imported");
+    {
+        classlib::UniqueHandle file(
+            ::CreateFileW(imported.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        ASSERT_TRUE(file && ::WriteFile(file.get(), &record, sizeof record, &written, nullptr));
+    }
+    HWND profiles = clickForDialog(kProfileButton);
+    ASSERT_NE(profiles, nullptr);
+    ChooseFile(profiles, kProfileExport, exported);
+    EXPECT_EQ(::GetFileAttributesW(exported.c_str()), INVALID_FILE_ATTRIBUTES) << "a profile was exported";
+    ChooseFile(profiles, kProfileImport, imported);
+    ASSERT_TRUE(ClickWindow(profiles, kProfileOk.x, kProfileOk.y));
+    ASSERT_TRUE(WaitClosed(profiles));
+    PumpMessages(300ms);
     ExpectNothingAddressed();
+    ::DeleteFileW(imported.c_str());
 
     // Resetting all profiles writes profiles 3, 2 and 1 only, and ends on profile 1.
     ConfirmDialogAt(Centre(FixedButtonLayout[FIXED_RESETALL].rect), kResetOk);
