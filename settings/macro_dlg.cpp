@@ -1,6 +1,7 @@
 #include "macro_dlg.h"
 
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,13 @@ CString ProfileName(int index)
 {
     if (ProfileNames.IsEmpty()) return CString();
     return index >= 0 && index < ProfileNames.GetSize() ? ProfileNames[index] : ProfileNames[0];
+}
+
+// A record's text field as the registry value or a profile file gave it, where nothing
+// guarantees the terminating zero: read only within the field.
+CString FieldText(const wchar_t (&field)[TEXT_FIELD_CHARS])
+{
+    return CString(field, static_cast<int>(::wcsnlen(field, TEXT_FIELD_CHARS)));
 }
 
 }  // namespace
@@ -377,8 +385,8 @@ void CMacroDlg::UpdateControls()
         SetChoiceCaption(m_btnCommand, CommandName(m_keyFunc.commandIndex), 1);
         break;
     case MACROKEY_MODE_RUNPROGRAM:
-        m_btnProgram.AttachTooltip(m_keyFunc.programPath);
-        SetChoiceCaption(m_btnProgram, CString(m_keyFunc.programFile), 0);
+        m_btnProgram.AttachTooltip(FieldText(m_keyFunc.programPath).c_str());
+        SetChoiceCaption(m_btnProgram, FieldText(m_keyFunc.programFile), 0);
         break;
     case MACROKEY_MODE_PROFILE:
         SetChoiceCaption(m_btnProfile, ProfileName(m_keyFunc.profileIndex), 1);
@@ -421,7 +429,7 @@ void CMacroDlg::SaveRecord()
         break;
     case MACROKEY_MODE_RUNPROGRAM:
         m_newKey = m_defaultKey;
-        m_label = CString(m_keyFunc.programFile);
+        m_label = FieldText(m_keyFunc.programFile);
         break;
     case MACROKEY_MODE_PROFILE:
         m_newKey = m_defaultKey;

@@ -1,0 +1,245 @@
+// The texts the real Q9Setting.exe shows, against the language file that ships beside
+// it: the main window's title and the warning box's message, from the shipped file and
+// from the same file written in other encodings.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "settings_program_fixture.h"
+#include "unique_handle.h"
+#include "xdotool_input.h"
+
+namespace testsupport {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ReadBytes(const std::wstring &path)
+{
+    classlib::UniqueHandle file(
+        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) return {};
+    std::string bytes(::GetFileSize(file.get(), nullptr), '\0');
+    DWORD read = 0;
+    ::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    bytes.resize(read);
+    return bytes;
+}
+
+bool WriteBytes(const std::wstring &path, const std::string &bytes)
+{
+    classlib::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    DWORD written = 0;
+    return file && ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+std::wstring FromUtf8(const std::string &bytes)
+{
+    std::wstring text(bytes.size(), L'\0');
+    text.resize(::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                                      static_cast<int>(text.size())));
+    return text;
+}
+
+// The shipped language file as text: UTF-8, with or without its byte-order mark.
+std::wstring ShippedFileText()
+{
+    std::string bytes = ReadBytes(DistFolder() + L"Strings.xml");
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    return FromUtf8(bytes);
+}
+
+// The text of key element `key` in the first element `section` of the shipped file,
+// its references decoded: read here from the file itself, not through the programs'
+// reader. Empty when it is not there as a plain text.
+std::wstring ShippedText(const std::wstring &section, const std::wstring &key)
+{
+    const std::wstring file = ShippedFileText();
+    const std::size_t sectionStart = file.find(L"<" + section + L">");
+    const std::size_t sectionEnd = file.find(L"</" + section + L">", sectionStart);
+    if (sectionStart == std::wstring::npos || sectionEnd == std::wstring::npos) return L"";
+    const std::wstring open = L"<" + key + L">";
+    const std::size_t start = file.find(open, sectionStart);
+    const std::size_t end = file.find(L"</" + key + L">", start);
+    if (start == std::wstring::npos || end == std::wstring::npos || end > sectionEnd) return L"";
+    const std::wstring raw = file.substr(start + open.size(), end - start - open.size());
+    if (raw.find(L'<') != std::wstring::npos) return L"";
+    std::wstring text;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != L'&') {
+            text += raw[i];
+            continue;
+        }
+        const std::size_t semicolon = raw.find(L';', i);
+        if (semicolon == std::wstring::npos) return L"";
+        const std::wstring name = raw.substr(i + 1, semicolon - i - 1);
+        if (name == L"amp") text += L'&';
+        else if (name == L"lt") text += L'<';
+        else if (name == L"gt") text += L'>';
+        else if (name == L"quot") text += L'"';
+        else if (name == L"apos") text += L'\'';
+        else if (name.size() > 2 && name[0] == L'#' && name[1] == L'x') text += static_cast<wchar_t>(std::stoul(name.substr(2), nullptr, 16));
+        else if (name.size() > 1 && name[0] == L'#') text += static_cast<wchar_t>(std::stoul(name.substr(1)));
+        else return L"";
+        i = semicolon;
+    }
+    return text;
+}
+
+// The shipped file's text with its declaration naming `encoding`.
+std::wstring Redeclared(const std::wstring &encoding)
+{
+    std::wstring text = ShippedFileText();
+    const std::size_t declarationEnd = text.rfind(L"?>", text.find(L'<', 1));
+    const std::size_t at = text.find(L"encoding=\"");
+    if (text.compare(0, 5, L"<?xml") != 0 || at == std::wstring::npos || at > declarationEnd) {
+        text.insert(0, L"<?xml version=\"1.0\" encoding=\"" + encoding + L"\"?>\r\n");
+        return text;
+    }
+    const std::size_t valueStart = at + 10;
+    text.replace(valueStart, text.find(L'"', valueStart) - valueStart, encoding);
+    return text;
+}
+
+enum class Encoding { Shipped, Utf16BigEndian, WindowsCodePage };
+
+struct EncodingCase {
+    const char *what;
+    Encoding encoding;
+};
+void PrintTo(const EncodingCase &c, std::ostream *os) { *os << c.what; }
+
+const EncodingCase kEncodings[] = {
+    {"shipped file", Encoding::Shipped},
+    {"UTF-16 big-endian with byte-order mark", Encoding::Utf16BigEndian},
+    {"windows-1252 declared", Encoding::WindowsCodePage},
+};
+
+// The language file of the case, as bytes.
+std::string LanguageFile(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Shipped:
+        return ReadBytes(DistFolder() + L"Strings.xml");
+    case Encoding::Utf16BigEndian: {
+        const std::wstring text = Redeclared(L"UTF-16");
+        std::string bytes = "\xFE\xFF";
+        for (wchar_t c : text) {
+            bytes += static_cast<char>(c >> 8);
+            bytes += static_cast<char>(c & 0xFF);
+        }
+        return bytes;
+    }
+    case Encoding::WindowsCodePage: {
+        const std::wstring text = Redeclared(L"windows-1252");
+        std::string bytes(text.size() * 2, '\0');
+        BOOL lossy = FALSE;
+        bytes.resize(::WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                                           bytes.data(), static_cast<int>(bytes.size()), nullptr, &lossy));
+        if (lossy) return {};  // the shipped texts do not fit this code page
+        return bytes;
+    }
+    }
+    return {};
+}
+
+bool CopyFolder(const std::wstring &from, const std::wstring &to)
+{
+    ::CreateDirectoryW(to.c_str(), nullptr);
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW((from + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool copied = true;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            copied = CopyFolder(from + name + L"\\", to + name + L"\\") && copied;
+        else
+            copied = ::CopyFileW((from + name).c_str(), (to + name).c_str(), FALSE) && copied;
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return copied;
+}
+
+std::wstring WindowText(HWND window)
+{
+    wchar_t text[1024] = {};
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &ignored);
+    return text;
+}
+
+// The message of a message box: the text of its longest static control.
+std::wstring MessageBoxText(HWND box)
+{
+    std::wstring message;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t cls[32] = {};
+        ::GetClassNameW(child, cls, 32);
+        if (_wcsicmp(cls, L"Static") != 0) continue;
+        const std::wstring text = WindowText(child);
+        if (text.size() > message.size()) message = text;
+    }
+    return message;
+}
+
+class ProgramTexts : public SettingsProgramTest, public ::testing::WithParamInterface<EncodingCase> {
+protected:
+    void SetUp() override
+    {
+        SettingsProgramTest::SetUp();
+        title = ShippedText(L"MAIN", L"WINDOWTEXT");
+        warning = ShippedText(L"MAIN", L"WARNING");
+        ASSERT_FALSE(title.empty()) << "no MAIN/WINDOWTEXT in the shipped language file";
+        ASSERT_FALSE(warning.empty()) << "no MAIN/WARNING in the shipped language file";
+
+        // The suite in a folder of its own, with the case's language file.
+        std::string name = CaseName<EncodingCase>({GetParam(), 0});
+        folder = TestsFolder() + L"texts work\\" + std::wstring(name.begin(), name.end()) + L"\\";
+        ::CreateDirectoryW((TestsFolder() + L"texts work").c_str(), nullptr);
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+        ASSERT_TRUE(::CopyFileW((DistFolder() + L"Q9Setting.exe").c_str(), (folder + L"Q9Setting.exe").c_str(), FALSE));
+        ASSERT_TRUE(CopyFolder(DistFolder() + L"Skins\\", folder + L"Skins\\"));
+        const std::string language = LanguageFile(GetParam().encoding);
+        ASSERT_FALSE(language.empty()) << "the shipped file cannot be written in this encoding";
+        ASSERT_TRUE(WriteBytes(folder + L"Strings.xml", language));
+    }
+    void startFromFolder()
+    {
+        program = std::make_unique<ChildProcess>(folder + L"Q9Setting.exe");
+        ASSERT_TRUE(program->started());
+    }
+
+    std::wstring title, warning, folder;
+};
+
+TEST_P(ProgramTexts, TheWarningBoxShowsTheLanguageFilesWarning)
+{
+    startFromFolder();
+    HWND box = waitForMessageBox(nullptr, 10s);
+    ASSERT_NE(box, nullptr) << "no warning box without the monitor";
+    EXPECT_EQ(MessageBoxText(box), warning);
+    ASSERT_TRUE(TypeKeys(box, L"Return"));
+    EXPECT_EQ(program->wait(5s), 0u);
+}
+
+TEST_P(ProgramTexts, TheMainWindowsTitleIsTheLanguageFilesWindowText)
+{
+    monitor = std::make_unique<MonitorStandIn>();
+    ASSERT_NE(monitor->hwnd(), nullptr);
+    startFromFolder();
+    window = WaitForProcessWindow(program->id(), L"#32770", 10s);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(WindowText(window), title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, ProgramTexts, ::testing::ValuesIn(kEncodings), CaseName<EncodingCase>);
+
+}  // namespace
+}  // namespace testsupport
