@@ -74,7 +74,9 @@ TEST_P(MonitorAutoSwitchTest, FollowsTheForegroundProgram)
     } else {
         EXPECT_GE(standIn.profileChanged, told + c.firstTickMessages) << "both matches switch on every tick";
     }
-    if (c.firstTickMessages == 0) EXPECT_EQ(countRequests(IOCTL_KB_SELECT_PROFILE), 0u);
+    if (c.firstTickMessages == 0) {
+        EXPECT_EQ(countRequests(IOCTL_KB_SELECT_PROFILE), 0u);
+    }
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     foreground.wait(5s);
 }

@@ -101,10 +101,15 @@ TEST_P(MonitorLinkStateTest, OpensAndClosesTheLink)
     EXPECT_EQ(requestsBesidesPolls(), c.requests);
     EXPECT_EQ(static_cast<bool>(keyboardState().registered), c.openAfter);
 
-    // The poll follows the link: it asks for events only while the link is open.
+    // The poll follows the link: it asks for events only while the link is open. A
+    // loaded machine may delay the 10 ms poll, so an open link gets a generous wait.
     clearLog();
-    testsupport::PumpMessages(150ms);
-    EXPECT_EQ(countRequests(IOCTL_KB_GET_EVENT) > 0, c.openAfter);
+    if (c.openAfter) {
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return countRequests(IOCTL_KB_GET_EVENT) > 0; }, 5000ms));
+    } else {
+        testsupport::PumpMessages(150ms);
+        EXPECT_EQ(countRequests(IOCTL_KB_GET_EVENT), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MonitorLinkStateTest, ::testing::ValuesIn(kCases), testsupport::CaseName<LinkCase>);

@@ -342,10 +342,14 @@ TEST_F(MacroKeyDialog, KeyModeWritesTheCapturedKeyAndItsLabelUnlessNothingChange
             EXPECT_TRUE(requestCodes().empty());
             EXPECT_EQ(StoredBytes(), stored);
         }
-        if (!c.entry.empty()) EXPECT_EQ(KeyboardEntry(0), c.entry);
+        if (!c.entry.empty()) {
+            EXPECT_EQ(KeyboardEntry(0), c.entry);
+        }
         const tagQ9_KEYFUNCINFO after = StoredRecord(0);
         EXPECT_EQ(after.funcMode, MACROKEY_MODE_KEY);
-        if (c.label) EXPECT_EQ(std::wstring(after.label), c.label);
+        if (c.label) {
+            EXPECT_EQ(std::wstring(after.label), c.label);
+        }
         EXPECT_EQ(KeyboardArea(0), Bytes(96, 0));
     }
 }
