@@ -87,32 +87,13 @@ TEST_F(MonitorStartsSettingsTest, TheIconStartsTheSettingsProgramByItsQuotedPath
     EXPECT_EQ(MarkProgram{decoy}.runs(), 0) << "the decoy ran";
 }
 
-// The keyboard's interface: "\\?\" and then its identifier, 21 characters.
+// The keyboard's interface name as the system broadcasts it.
 const std::wstring kKeyboard = L"\\\\?\\USB#Vid_04D9&Pid_0508#6&1a2b3c&0&2#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
-constexpr std::size_t kIdentifierStart = 4;
-constexpr std::size_t kIdentifierChars = 21;
-
-struct CutCase {
-    const char *what;
-    UINT event;
-    std::size_t sizeChars;  // the broadcast's size ends after this many characters of the name
-};
-void PrintTo(const CutCase &c, std::ostream *os) { *os << c.what; }
-
-const CutCase kCutCases[] = {
-    {"arrival without a name", DBT_DEVICEARRIVAL, 0},
-    {"arrival cut in the identifier", DBT_DEVICEARRIVAL, kIdentifierStart + 10},
-    {"arrival cut before the identifiers last character", DBT_DEVICEARRIVAL, kIdentifierStart + kIdentifierChars - 1},
-    {"removal cut in the identifier", DBT_DEVICEREMOVECOMPLETE, kIdentifierStart + 10},
-    {"removal cut before the identifiers last character", DBT_DEVICEREMOVECOMPLETE,
-     kIdentifierStart + kIdentifierChars - 1},
-};
-
-class MonitorCutBroadcastTest : public MonitorProgramTest, public ::testing::WithParamInterface<CutCase> {};
+class MonitorCutBroadcastTest : public MonitorProgramTest, public ::testing::WithParamInterface<testsupport::CutBroadcastCase> {};
 
 TEST_P(MonitorCutBroadcastTest, ABroadcastWhoseSizeCutsTheNameIsIgnored)
 {
-    const CutCase &c = GetParam();
+    const testsupport::CutBroadcastCase &c = GetParam();
     const bool arrival = c.event == DBT_DEVICEARRIVAL;
     startMonitor();
     if (arrival) {
@@ -139,8 +120,8 @@ TEST_P(MonitorCutBroadcastTest, ABroadcastWhoseSizeCutsTheNameIsIgnored)
     EXPECT_EQ(static_cast<bool>(keyboardState().registered), arrival);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MonitorCutBroadcastTest, ::testing::ValuesIn(kCutCases),
-                         testsupport::CaseName<CutCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, MonitorCutBroadcastTest, ::testing::ValuesIn(testsupport::kCutBroadcastCases),
+                         testsupport::CaseName<testsupport::CutBroadcastCase>);
 
 // A run-a-program key whose path fills its whole field, without a terminating zero,
 // and a label after it: the program run is the one the field names.

@@ -11,6 +11,7 @@
 #include "kb_control_codes.h"
 #include "language_texts.h"
 #include "monitor_fixture.h"
+#include "remote_tooltip.h"
 #include "tray_menu.h"
 #include "shared_names.h"
 #include "unique_handle.h"
@@ -145,7 +146,17 @@ protected:
         HWND window = waitForMenu();
         ASSERT_NE(window, nullptr) << "no menu after a right click";
         ::GetWindowRect(window, &menu.rect);
-        ASSERT_TRUE(screenshot(shot, menu.rect, menu.picture));
+        // The menu may still be painting when it shows: take its picture once two
+        // screenshots in a row agree.
+        Picture previous;
+        const bool settled = testsupport::PumpUntil(
+            [&] {
+                previous = std::move(menu.picture);
+                return screenshot(shot, menu.rect, menu.picture) && !previous.pixels.empty() &&
+                       previous.pixels == menu.picture.pixels;
+            },
+            10s);
+        ASSERT_TRUE(settled) << "the menu's picture did not settle";
         menu.items = ItemBands(menu.picture);
         ASSERT_EQ(menu.items.size(), 2u) << "two owner-drawn items";
     }
@@ -301,40 +312,14 @@ TEST_F(MonitorTrayTest, ExitClosesTheRealSettingsProgramAndUnregisters)
     EXPECT_EQ(countRequests(IOCTL_KB_UNREGISTER_MONITOR), 1u);
 }
 
-// The text of the tooltip Wine's tray shows for the tool under the mouse. The tooltip
-// lives in the tray's process, so the request's buffers are placed there.
+// The text of the tooltip Wine's tray shows for the tool under the mouse.
 std::wstring CurrentTooltipText(HWND tooltip)
 {
     DWORD pid = 0;
     ::GetWindowThreadProcessId(tooltip, &pid);
-    classlib::UniqueHandle process(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid));
-    if (!process) return L"<no access to the tray's process>";
-    constexpr std::size_t kTextChars = 256;
-    const std::size_t size = sizeof(TTTOOLINFOW) + kTextChars * sizeof(wchar_t);
-    auto *remote = static_cast<BYTE *>(::VirtualAllocEx(process.get(), nullptr, size, MEM_COMMIT, PAGE_READWRITE));
-    if (!remote) return L"<no memory in the tray's process>";
-    std::wstring text = L"<no current tool>";
-    TTTOOLINFOW info{};
-    info.cbSize = sizeof info;
-    info.lpszText = reinterpret_cast<wchar_t *>(remote + sizeof info);
-    DWORD_PTR result = 0;
-    if (::WriteProcessMemory(process.get(), remote, &info, sizeof info, nullptr) &&
-        ::SendMessageTimeoutW(tooltip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, 5000,
-                              &result) &&
-        result && ::ReadProcessMemory(process.get(), remote, &info, sizeof info, nullptr)) {
-        info.lpszText = reinterpret_cast<wchar_t *>(remote + sizeof info);
-        std::vector<wchar_t> buffer(kTextChars, 0);
-        if (::WriteProcessMemory(process.get(), remote, &info, sizeof info, nullptr) &&
-            ::WriteProcessMemory(process.get(), remote + sizeof info, buffer.data(), kTextChars * sizeof(wchar_t),
-                                 nullptr) &&
-            ::SendMessageTimeoutW(tooltip, TTM_GETTEXTW, kTextChars, reinterpret_cast<LPARAM>(remote), SMTO_NORMAL,
-                                  5000, &result) &&
-            ::ReadProcessMemory(process.get(), remote + sizeof info, buffer.data(), (kTextChars - 1) * sizeof(wchar_t),
-                                nullptr))
-            text = buffer.data();
-    }
-    ::VirtualFreeEx(process.get(), remote, 0, MEM_RELEASE);
-    return text;
+    testsupport::RemoteToolBuffer remote(pid, 256);
+    if (!remote.valid()) return L"<no access to the tray's process>";
+    return remote.toolText(tooltip, TTM_GETCURRENTTOOLW, 0).value_or(L"<no current tool>");
 }
 
 TEST_F(MonitorTrayTest, IconTipIsTheMonitorsNameFromTheShippedTexts)

@@ -16,6 +16,7 @@
 #include "device_broadcast.h"
 #include "macro_layout.h"
 #include "main_window_layout.h"
+#include "remote_tooltip.h"
 #include "settings_program_fixture.h"
 #include "shared_names.h"
 #include "test_registry.h"
@@ -37,33 +38,13 @@ POINT Centre(const SkinRect &r) { return POINT{(r.left + r.right) / 2, (r.top + 
 
 // ---- device broadcasts ------------------------------------------------------------
 
-// The fixture's interface name: "\\?\" and then the keyboard's identifier, 21 characters.
-constexpr std::size_t kIdentifierStart = 4;
-constexpr std::size_t kIdentifierChars = 21;
-
-struct CutCase {
-    const char *what;
-    UINT event;
-    std::size_t sizeChars;  // the broadcast's size ends after this many characters of the name
-};
-void PrintTo(const CutCase &c, std::ostream *os) { *os << c.what; }
-
-const CutCase kCutCases[] = {
-    {"arrival without a name", DBT_DEVICEARRIVAL, 0},
-    {"arrival cut in the identifier", DBT_DEVICEARRIVAL, kIdentifierStart + 10},
-    {"arrival cut before the identifiers last character", DBT_DEVICEARRIVAL, kIdentifierStart + kIdentifierChars - 1},
-    {"removal cut in the identifier", DBT_DEVICEREMOVECOMPLETE, kIdentifierStart + 10},
-    {"removal cut before the identifiers last character", DBT_DEVICEREMOVECOMPLETE,
-     kIdentifierStart + kIdentifierChars - 1},
-};
-
-class SettingsCutBroadcast : public SettingsProgramTest, public ::testing::WithParamInterface<CutCase> {};
+class SettingsCutBroadcast : public SettingsProgramTest, public ::testing::WithParamInterface<testsupport::CutBroadcastCase> {};
 
 TEST_P(SettingsCutBroadcast, ABroadcastWhoseSizeCutsTheNameIsIgnored)
 {
-    const CutCase &c = GetParam();
+    const testsupport::CutBroadcastCase &c = GetParam();
     const std::wstring name = kKeyboardInterfaceName;
-    ASSERT_EQ(name.substr(kIdentifierStart, kIdentifierChars), L"usb#vid_04d9&pid_0508");
+    ASSERT_EQ(name.substr(testsupport::kIdentifierStart, testsupport::kIdentifierChars), L"usb#vid_04d9&pid_0508");
     startRunningWithMonitor();
 
     // Broadcasts the program passes over, of every size from the whole name down to one
@@ -88,7 +69,7 @@ TEST_P(SettingsCutBroadcast, ABroadcastWhoseSizeCutsTheNameIsIgnored)
     EXPECT_EQ(requestCodes(), arrival ? readBackCodes(false) : std::vector<std::uint32_t>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsCutBroadcast, ::testing::ValuesIn(kCutCases), CaseName<CutCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsCutBroadcast, ::testing::ValuesIn(testsupport::kCutBroadcastCases), CaseName<testsupport::CutBroadcastCase>);
 
 // ---- a current profile outside 1..3 ------------------------------------------------
 
@@ -250,45 +231,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsProfileOutsideRange, ::testing::ValuesIn
 
 // ---- text fields without their terminating zero -------------------------------------
 
-// The texts of every tool of the tooltips of process `pid`. The tooltips live in that
-// process, so the requests' buffers are placed there.
+// The texts of every tool of the tooltips of process `pid`.
 std::vector<std::wstring> ProcessTooltipTexts(DWORD pid)
 {
     std::vector<std::wstring> texts;
-    classlib::UniqueHandle process(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid));
-    if (!process) return texts;
-    constexpr std::size_t kTextChars = 4096;
-    const std::size_t size = sizeof(TTTOOLINFOW) + kTextChars * sizeof(wchar_t);
-    auto *remote = static_cast<BYTE *>(::VirtualAllocEx(process.get(), nullptr, size, MEM_COMMIT, PAGE_READWRITE));
-    if (!remote) return texts;
+    testsupport::RemoteToolBuffer remote(pid, 4096);
+    if (!remote.valid()) return texts;
     for (HWND tooltip = nullptr; (tooltip = ::FindWindowExW(nullptr, tooltip, TOOLTIPS_CLASSW, nullptr)) != nullptr;) {
         DWORD owner = 0;
         ::GetWindowThreadProcessId(tooltip, &owner);
         if (owner != pid) continue;
         DWORD_PTR count = 0;
         ::SendMessageTimeoutW(tooltip, TTM_GETTOOLCOUNT, 0, 0, SMTO_NORMAL, 5000, &count);
-        for (DWORD_PTR i = 0; i < count; ++i) {
-            TTTOOLINFOW info{};
-            info.cbSize = sizeof info;
-            DWORD_PTR result = 0;
-            if (!::WriteProcessMemory(process.get(), remote, &info, sizeof info, nullptr) ||
-                !::SendMessageTimeoutW(tooltip, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, 5000,
-                                       &result) ||
-                !result || !::ReadProcessMemory(process.get(), remote, &info, sizeof info, nullptr))
-                continue;
-            info.lpszText = reinterpret_cast<wchar_t *>(remote + sizeof info);
-            std::vector<wchar_t> buffer(kTextChars, 0);
-            if (::WriteProcessMemory(process.get(), remote, &info, sizeof info, nullptr) &&
-                ::WriteProcessMemory(process.get(), remote + sizeof info, buffer.data(), kTextChars * sizeof(wchar_t),
-                                     nullptr) &&
-                ::SendMessageTimeoutW(tooltip, TTM_GETTEXTW, kTextChars, reinterpret_cast<LPARAM>(remote), SMTO_NORMAL,
-                                      5000, &result) &&
-                ::ReadProcessMemory(process.get(), remote + sizeof info, buffer.data(),
-                                    (kTextChars - 1) * sizeof(wchar_t), nullptr))
-                texts.emplace_back(buffer.data());
-        }
+        for (DWORD_PTR i = 0; i < count; ++i)
+            if (auto text = remote.toolText(tooltip, TTM_ENUMTOOLSW, i)) texts.push_back(*text);
     }
-    ::VirtualFreeEx(process.get(), remote, 0, MEM_RELEASE);
     return texts;
 }
 
