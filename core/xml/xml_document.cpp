@@ -2,12 +2,14 @@
 // Well-formed start tags, end tags of the innermost element, comments and CDATA are
 // taken in place; every other node goes through the node scanner. Bad markup is
 // recorded (the first problem wins) and skipped; elements left open are closed where
-// their parent closes, their children moved up beside them.
+// their parent closes, their children moved up beside them. Malformed text costs no
+// more than well-formed text of the same length.
 #include "xml_document.h"
 
 #include <algorithm>
 
 #include "xml_find.h"
+#include "xml_open_names.h"
 #include "xml_tag_body.h"
 #include "xml_tag_stack.h"
 #include "xml_token.h"
@@ -133,9 +135,21 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
     int32_t first = 0;
     CXmlTagStack stack;
 
+    // The open names, indexed only when an end tag does not close the innermost
+    // element: the stack's first Count() entries are in it.
+    CXmlOpenNames openNames((token.flags & XMLF_NOCASE) != 0);
+    auto pop = [&] {
+        stack.Pop();
+        if (openNames.Count() > stack.Count()) openNames.Pop();
+    };
+
     // Closes the open elements above stack height `keep` that have no end tag of their
-    // own; the innermost is named in the problem text via `describe`.
+    // own; the innermost is named in the problem text via `describe`. Each one's
+    // children follow it among its parent's children; they are all given their new
+    // parent in one pass at the end, so a long run of unended elements costs no more
+    // than its length.
     auto closeUnended = [&](int32_t keep, auto describe) {
+        int32_t outermost = 0;
         while (stack.Count() > keep) {
             const int32_t e = parent;
             CXmlNode &element = At(e);
@@ -144,11 +158,9 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
             element.SetTagLengths(element.StartTagLength(), 0);
             element.length = element.StartTagLength();
             if (element.firstChild != 0) {
-                // The children follow the element among its parent's children (the
-                // element is its parent's last child, being still open).
+                // The element is its parent's last child, being still open.
                 const int32_t firstChild = element.firstChild;
                 const int32_t lastChild = At(firstChild).prevSibling;
-                for (int32_t c = firstChild; c != 0; c = At(c).nextSibling) At(c).parent = element.parent;
                 At(firstChild).flags &= ~XMLNODEF_FIRST;
                 At(firstChild).prevSibling = e;
                 element.nextSibling = firstChild;
@@ -160,10 +172,14 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                 At(element.parent).flags |= XMLNODEF_ERROR;
             }
             if (resultText.empty()) resultText = describe(stack[stack.Count() - 1].name, element.start);
-            stack.Pop();
+            pop();
             --depth;
+            outermost = e;
             parent = element.parent;
         }
+        // Everything after the outermost closed element was a child of one of them.
+        if (outermost != 0)
+            for (int32_t c = At(outermost).nextSibling; c != 0; c = At(c).nextSibling) At(c).parent = parent;
     };
 
     // Short paths for the commonest markup run on local pointers; anything else (and
@@ -206,7 +222,7 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                     const int32_t endLength = static_cast<int32_t>(close + 1 - p);
                     closed.length = static_cast<int32_t>(p - t) + endLength - closed.start;
                     closed.SetTagLengths(closed.StartTagLength(), endLength);
-                    stack.Pop();
+                    pop();
                     --depth;
                     lastChild = parent;
                     parent = closed.parent;
@@ -267,14 +283,8 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
         }
         switch (kind) {
         case XMLNODE_ENDTAG: {
-            int32_t found = -1;
-            int32_t foundRecord = parent;
-            for (int32_t k = stack.Count() - 1; k >= 0; --k, foundRecord = At(foundRecord).parent) {
-                if (token.NameEquals(stack[k].name)) {
-                    found = k;
-                    break;
-                }
-            }
+            while (openNames.Count() < stack.Count()) openNames.Push(stack[openNames.Count()].name);
+            const int32_t found = openNames.Innermost(token.GetView());
             if (found < 0) {
                 At(0).flags |= XMLNODEF_ILLFORMED;
                 At(parent).flags |= XMLNODEF_ERROR;
@@ -282,6 +292,10 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                            FormatInt(entry.start));
                 break;
             }
+            // The elements above the found one are closed below, so reaching its
+            // record costs no more than closing them.
+            int32_t foundRecord = parent;
+            for (int32_t k = stack.Count() - 1; k > found; --k) foundRecord = At(foundRecord).parent;
             CXmlNode &closed = At(foundRecord);
             closed.length = entry.start + entry.length - closed.start;
             closed.SetTagLengths(closed.StartTagLength(), entry.length);
@@ -291,7 +305,7 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                        u" does not match start tag '" + std::u16string(name) + u"' at offset " +
                        FormatInt(start);
             });
-            stack.Pop();
+            pop();
             --depth;
             parent = closed.parent;
             break;

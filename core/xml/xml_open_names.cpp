@@ -1,0 +1,113 @@
+#include "xml_open_names.h"
+
+namespace {
+
+bool EndsPiece(char16_t c) { return c == u'=' || c == u'[' || c == u']'; }
+
+// Calls piece(units) for each piece of a name: a new piece starts before every '=',
+// '[' or ']' but the first unit.
+template <typename Piece>
+bool ForEachPiece(std::u16string_view name, Piece piece)
+{
+    size_t start = 0;
+    for (size_t i = 1; i <= name.size(); ++i) {
+        if (i < name.size() && !EndsPiece(name[i])) continue;
+        if (!piece(name.substr(start, i - start))) return false;
+        start = i;
+    }
+    return true;
+}
+
+// The unit as compared: ASCII letters fold while `folding`, which ends after the
+// first unit above 0x7F.
+char16_t Compared(char16_t c, bool &folding)
+{
+    if (!folding) return c;
+    if (c > 0x7F) {
+        folding = false;
+        return c;
+    }
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c;
+}
+
+}  // namespace
+
+size_t CXmlOpenNames::PieceHash::operator()(const PieceKey &key) const
+{
+    uint64_t hash = 0xCBF29CE484222325ull ^ static_cast<uint32_t>(key.point);
+    bool folding = noCase && key.folding;
+    for (char16_t c : key.units) {
+        hash ^= Compared(c, folding);
+        hash *= 0x100000001B3ull;
+    }
+    return static_cast<size_t>(hash ^ (hash >> 29));
+}
+
+bool CXmlOpenNames::PieceEqual::operator()(const PieceKey &a, const PieceKey &b) const
+{
+    if (a.point != b.point || a.units.size() != b.units.size()) return false;
+    bool foldingA = noCase && a.folding, foldingB = noCase && b.folding;
+    for (size_t i = 0; i < a.units.size(); ++i)
+        if (Compared(a.units[i], foldingA) != Compared(b.units[i], foldingB)) return false;
+    return true;
+}
+
+CXmlOpenNames::CXmlOpenNames(bool noCase)
+    : points(16, PieceHash{noCase}, PieceEqual{noCase}), innermostAt{-1}, foldsAfter{true}
+{
+}
+
+int32_t CXmlOpenNames::Find(int32_t point, std::u16string_view units) const
+{
+    const auto found = points.find(PieceKey{point, foldsAfter[static_cast<size_t>(point)], units});
+    return found == points.end() ? -1 : found->second;
+}
+
+int32_t CXmlOpenNames::Add(int32_t point, std::u16string_view units)
+{
+    const bool folding = foldsAfter[static_cast<size_t>(point)];
+    const auto added = points.emplace(PieceKey{point, folding, units}, static_cast<int32_t>(innermostAt.size()));
+    if (added.second) {
+        bool after = folding;
+        for (char16_t c : units) Compared(c, after);
+        innermostAt.push_back(-1);
+        foldsAfter.push_back(after);
+    }
+    return added.first->second;
+}
+
+void CXmlOpenNames::Push(std::u16string_view name)
+{
+    const int32_t position = Count();
+    firstEntryOfOpen.push_back(static_cast<int32_t>(entries.size()));
+    int32_t point = 0;
+    ForEachPiece(name, [&](std::u16string_view piece) {
+        point = Add(point, piece);
+        int32_t &innermost = innermostAt[static_cast<size_t>(point)];
+        entries.push_back(Entry{point, innermost, position});
+        innermost = static_cast<int32_t>(entries.size()) - 1;
+        return true;
+    });
+}
+
+void CXmlOpenNames::Pop()
+{
+    const size_t first = static_cast<size_t>(firstEntryOfOpen.back());
+    firstEntryOfOpen.pop_back();
+    while (entries.size() > first) {
+        innermostAt[static_cast<size_t>(entries.back().point)] = entries.back().below;
+        entries.pop_back();
+    }
+}
+
+int32_t CXmlOpenNames::Innermost(std::u16string_view endName) const
+{
+    int32_t point = 0;
+    const bool found = ForEachPiece(endName, [&](std::u16string_view piece) {
+        point = Find(point, piece);
+        return point >= 0;
+    });
+    if (!found || point == 0) return -1;
+    const int32_t entry = innermostAt[static_cast<size_t>(point)];
+    return entry < 0 ? -1 : entries[static_cast<size_t>(entry)].position;
+}

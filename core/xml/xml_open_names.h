@@ -1,0 +1,60 @@
+// The names of the open elements, indexed so that an end tag finds the innermost open
+// element it closes in time proportional to its name's length, however deep the
+// stack: a document of many unended elements and stray end tags stays linear.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// An end tag's name closes an open element when it equals the element's name, or the
+// element's name goes on with '=', '[' or ']' after it (a start tag's name never holds
+// the other characters that may follow, space and '/'). So every name is cut before
+// each of those three characters, and every cut and the whole name are points of a
+// tree of names; each point keeps the open elements whose name passes through it.
+class CXmlOpenNames {
+public:
+    // noCase: names compare without regard to ASCII letter case up to their first
+    // unit above 0x7F, as the scanner's case-blind comparison does.
+    explicit CXmlOpenNames(bool noCase);
+
+    // Adds the next open element (its position on the open stack is Count()).
+    void Push(std::u16string_view name);
+    // Removes the last element added.
+    void Pop();
+    int32_t Count() const { return static_cast<int32_t>(firstEntryOfOpen.size()); }
+    // The position of the innermost element that an end tag of this name closes; -1
+    // when none does.
+    int32_t Innermost(std::u16string_view endName) const;
+
+private:
+    struct PieceKey {
+        int32_t point;           // the point the piece continues from
+        bool folding;            // ASCII letters still fold at the piece's start
+        std::u16string_view units;
+    };
+    struct PieceHash {
+        bool noCase;
+        size_t operator()(const PieceKey &key) const;
+    };
+    struct PieceEqual {
+        bool noCase;
+        bool operator()(const PieceKey &a, const PieceKey &b) const;
+    };
+    struct Entry {
+        int32_t point;
+        int32_t below;     // the entry this one hides at its point (-1: none)
+        int32_t position;  // the open element's position on the stack
+    };
+
+    // The point after `units` from `point`: Find gives -1 when there is none, Add
+    // makes it.
+    int32_t Find(int32_t point, std::u16string_view units) const;
+    int32_t Add(int32_t point, std::u16string_view units);
+
+    std::unordered_map<PieceKey, int32_t, PieceHash, PieceEqual> points;
+    std::vector<int32_t> innermostAt;  // per point: the innermost entry there, -1 none
+    std::vector<bool> foldsAfter;      // per point: ASCII letters still fold after it
+    std::vector<Entry> entries;
+    std::vector<int32_t> firstEntryOfOpen;
+};
