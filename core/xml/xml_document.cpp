@@ -89,11 +89,6 @@ bool CXmlDocument::GrowNodeTable(int32_t wanted)
     return true;
 }
 
-void CXmlDocument::SetProblem(std::u16string problem)
-{
-    if (resultText.empty()) resultText = std::move(problem);
-}
-
 bool CXmlDocument::Parse()
 {
     const std::u16string loadText = resultText;
@@ -209,13 +204,14 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                 p = body.stop + 1;
                 scanned = true;
             }
-        } else if (second == u'/' && stack.Count() > 0) {
+        } else if (second == u'/') {
             // An end tag of the innermost open element: a start tag's name holds no unit
             // that ends a tag name, so the end tag's name is the same when the unit
             // after it ends a name.
-            const std::u16string_view name = stack[stack.Count() - 1].name;
+            const std::u16string_view name = stack.Count() > 0 ? stack[stack.Count() - 1].name : std::u16string_view();
             const char16_t *const nameEnd = p + 2 + std::min(name.size(), static_cast<size_t>(textEnd - p - 2));
-            if (nameEnd != textEnd && EndsTagName(*nameEnd) && SameUnits(p + 2, name.data(), name.size(), textEnd)) {
+            if (stack.Count() > 0 && nameEnd != textEnd && EndsTagName(*nameEnd) &&
+                SameUnits(p + 2, name.data(), name.size(), textEnd)) {
                 const char16_t *const close = *nameEnd == u'>' ? nameEnd : Find(nameEnd, textEnd, u'>');
                 if (close != textEnd) {
                     CXmlNode &closed = At(parent);
@@ -229,6 +225,19 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                     p = close + 1;
                     continue;
                 }
+            }
+            // Any other end tag, as the node scanner would report it: the name up to
+            // the first unit that ends a tag name, the tag up to the next '>'.
+            const char16_t *const anyNameEnd = FindTagNameEnd(p + 2, textEnd);
+            const char16_t *const close = Find(anyNameEnd, textEnd, u'>');
+            if (close != textEnd) {
+                kind = XMLNODE_ENDTAG;
+                entry.start = static_cast<int32_t>(p - t);
+                entry.length = static_cast<int32_t>(close + 1 - p);
+                token.start = static_cast<int32_t>(p + 2 - t);
+                token.end = static_cast<int32_t>(anyNameEnd - t) - 1;
+                p = close + 1;
+                scanned = true;
             }
         } else if (second == u'!' && textEnd - p >= 4) {
             // Comments and CDATA sections are passed over; only an unterminated one
@@ -288,8 +297,9 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
             if (found < 0) {
                 At(0).flags |= XMLNODEF_ILLFORMED;
                 At(parent).flags |= XMLNODEF_ERROR;
-                SetProblem(u"No start tag for end tag '" + token.GetText() + u"' at offset " +
-                           FormatInt(entry.start));
+                if (resultText.empty())
+                    resultText = u"No start tag for end tag '" + token.GetText() + u"' at offset " +
+                                 FormatInt(entry.start);
                 break;
             }
             // The elements above the found one are closed below, so reaching its
@@ -313,7 +323,7 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
         case XMLNODE_ERROR:
             At(0).flags |= XMLNODEF_ILLFORMED;
             At(parent).flags |= XMLNODEF_ERROR;
-            SetProblem(entry.problemText);
+            if (resultText.empty()) resultText = entry.ProblemText();
             break;
         case XMLNODE_END:
             closeUnended(0, [](std::u16string_view name, int32_t start) {

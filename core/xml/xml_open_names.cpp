@@ -59,21 +59,28 @@ CXmlOpenNames::CXmlOpenNames(bool noCase)
 
 int32_t CXmlOpenNames::Find(int32_t point, std::u16string_view units) const
 {
+    if (point == lastFrom && units == lastUnits) return lastTo;
     const auto found = points.find(PieceKey{point, foldsAfter[static_cast<size_t>(point)], units});
-    return found == points.end() ? -1 : found->second;
+    lastFrom = point;
+    lastUnits = units;
+    lastTo = found == points.end() ? -1 : found->second;
+    return lastTo;
 }
 
 int32_t CXmlOpenNames::Add(int32_t point, std::u16string_view units)
 {
+    // Most names come again and again: looked up first, a piece costs no allocation.
+    const int32_t found = Find(point, units);
+    if (found >= 0) return found;
     const bool folding = foldsAfter[static_cast<size_t>(point)];
-    const auto added = points.emplace(PieceKey{point, folding, units}, static_cast<int32_t>(innermostAt.size()));
-    if (added.second) {
-        bool after = folding;
-        for (char16_t c : units) Compared(c, after);
-        innermostAt.push_back(-1);
-        foldsAfter.push_back(after);
-    }
-    return added.first->second;
+    const int32_t added = static_cast<int32_t>(innermostAt.size());
+    points.emplace(PieceKey{point, folding, units}, added);
+    lastTo = added;
+    bool after = folding;
+    for (char16_t c : units) Compared(c, after);
+    innermostAt.push_back(-1);
+    foldsAfter.push_back(after);
+    return added;
 }
 
 void CXmlOpenNames::Push(std::u16string_view name)

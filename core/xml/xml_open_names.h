@@ -57,4 +57,9 @@ private:
     std::vector<bool> foldsAfter;      // per point: ASCII letters still fold after it
     std::vector<Entry> entries;
     std::vector<int32_t> firstEntryOfOpen;
+    // The last piece looked up and where it led (malformed text mostly repeats one
+    // name); a piece with the same units from the same point leads to the same point.
+    mutable int32_t lastFrom = -1;
+    mutable std::u16string_view lastUnits;
+    mutable int32_t lastTo = -1;
 };

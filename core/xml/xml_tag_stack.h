@@ -1,6 +1,7 @@
 // The open tags while the element tree is built.
 #pragma once
 #include <cstdint>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -27,7 +28,7 @@ private:
     {
         const int32_t grown = capacity * 2 + 6;
         std::unique_ptr<CXmlTagEntry[]> larger(new CXmlTagEntry[grown]);
-        for (int32_t i = 0; i < count; ++i) larger[i] = std::move(entries[i]);
+        std::copy_n(entries.get(), count, larger.get());
         entries = std::move(larger);
         capacity = grown;
     }
