@@ -52,6 +52,9 @@ const TextCase kTextCases[] = {
     // A non-ASCII unit stops a name.
     {u"<r><k>&am\u00E9;</k></r>", u"&am\u00E9;"},
     {u"<r><k><![CDATA[a &amp; <b>]]></k></r>", u"a &amp; <b>"},
+    // CDATA sections too short to hold their own brackets give nothing.
+    {u"<r><k><![C]]></k></r>", u""},
+    {u"<r><k>a<![CDATA]]>b<![CDATA[]]>c</k></r>", u"abc"},
     {u"<r><k>  lead and trail  </k></r>", u"  lead and trail  "},
     {u"<r><k>one<!-- note -->two</k></r>", u"onetwo"},
     {u"<r><k><!-- a -->  \n  <!-- b --></k></r>", u""},

@@ -86,7 +86,9 @@ void Lookups(CXmlDocument &doc)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size > 1 << 16) return 0;
+    // Inputs up to 1 MiB of text: long malformed documents show any cost that grows
+    // faster than the input, as a timeout.
+    if (size > (1u << 20) + 1) return 0;
     CXmlDocument doc;
     doc.text = TextOf(data, size);
     doc.Parse();
