@@ -129,10 +129,25 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
     int32_t depth = 0;
     int32_t first = 0;
     CXmlTagStack stack;
+    // What the scanner or a short path found at the current position.
+    CXmlTagEntry entry;
 
     // The open names, indexed only when an end tag does not close the innermost
     // element: the stack's first Count() entries are in it.
     CXmlOpenNames openNames((token.flags & XMLF_NOCASE) != 0);
+    // The last end tag that closed nothing, and the open elements it met: their count
+    // and the records made so far tell them apart, as only a new element (a new
+    // record) brings the count back after a close. The same name meeting the same
+    // open elements closes nothing again and has nothing new to record.
+    struct Unmatched {
+        std::u16string_view name;
+        int32_t open = -1;
+        int32_t records = -1;
+        bool Repeats(std::u16string_view endName, int32_t openNow, int32_t recordsNow) const
+        {
+            return openNow == open && recordsNow == records && endName == name;
+        }
+    } unmatched;
     auto pop = [&] {
         stack.Pop();
         if (openNames.Count() > stack.Count()) openNames.Pop();
@@ -166,7 +181,7 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                 element.flags &= ~XMLNODEF_ERROR;
                 At(element.parent).flags |= XMLNODEF_ERROR;
             }
-            if (resultText.empty()) resultText = describe(stack[stack.Count() - 1].name, element.start);
+            if (resultText.empty()) resultText = describe(stack.InnermostName(), element.start);
             pop();
             --depth;
             outermost = e;
@@ -187,7 +202,6 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
         // Text and white space are passed over here, so they need no scan of their own.
         if (p != textEnd && *p != u'<') p = Find(p, textEnd, u'<');
         const char16_t second = textEnd - p >= 2 ? p[1] : u'\0';
-        CXmlTagEntry &entry = stack.Above();
         int32_t kind = XMLNODE_END;
         bool scanned = false;
         if (IsNameStart(second)) {
@@ -208,7 +222,7 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
             // An end tag of the innermost open element: a start tag's name holds no unit
             // that ends a tag name, so the end tag's name is the same when the unit
             // after it ends a name.
-            const std::u16string_view name = stack.Count() > 0 ? stack[stack.Count() - 1].name : std::u16string_view();
+            const std::u16string_view name = stack.InnermostName();
             const char16_t *const nameEnd = p + 2 + std::min(name.size(), static_cast<size_t>(textEnd - p - 2));
             if (stack.Count() > 0 && nameEnd != textEnd && EndsTagName(*nameEnd) &&
                 SameUnits(p + 2, name.data(), name.size(), textEnd)) {
@@ -231,6 +245,11 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
             const char16_t *const anyNameEnd = FindTagNameEnd(p + 2, textEnd);
             const char16_t *const close = Find(anyNameEnd, textEnd, u'>');
             if (close != textEnd) {
+                const std::u16string_view endName(p + 2, static_cast<size_t>(anyNameEnd - (p + 2)));
+                if (unmatched.Repeats(endName, stack.Count(), usedNodes)) {
+                    p = close + 1;
+                    continue;
+                }
                 kind = XMLNODE_ENDTAG;
                 entry.start = static_cast<int32_t>(p - t);
                 entry.length = static_cast<int32_t>(close + 1 - p);
@@ -283,7 +302,7 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
             if (entry.flags & XMLTAG_EMPTY) {
                 lastChild = n;
             } else {
-                stack.Push();
+                stack.Push(entry.name);
                 ++depth;
                 parent = n;
                 lastChild = 0;
@@ -292,9 +311,11 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
         }
         switch (kind) {
         case XMLNODE_ENDTAG: {
-            while (openNames.Count() < stack.Count()) openNames.Push(stack[openNames.Count()].name);
+            openNames.Reserve(stack.Count());
+            while (openNames.Count() < stack.Count()) openNames.Push(stack.Name(openNames.Count()));
             const int32_t found = openNames.Innermost(token.GetView());
             if (found < 0) {
+                unmatched = {token.GetView(), stack.Count(), usedNodes};
                 At(0).flags |= XMLNODEF_ILLFORMED;
                 At(parent).flags |= XMLNODEF_ERROR;
                 if (resultText.empty())

@@ -97,6 +97,13 @@ void CXmlOpenNames::Push(std::u16string_view name)
     });
 }
 
+void CXmlOpenNames::Reserve(int32_t open)
+{
+    if (static_cast<size_t>(open) <= firstEntryOfOpen.capacity()) return;
+    firstEntryOfOpen.reserve(static_cast<size_t>(open));
+    entries.reserve(static_cast<size_t>(open));
+}
+
 void CXmlOpenNames::Pop()
 {
     const size_t first = static_cast<size_t>(firstEntryOfOpen.back());

@@ -20,6 +20,8 @@ public:
 
     // Adds the next open element (its position on the open stack is Count()).
     void Push(std::u16string_view name);
+    // Room for `open` elements of one-piece names, made before many are added at once.
+    void Reserve(int32_t open);
     // Removes the last element added.
     void Pop();
     int32_t Count() const { return static_cast<int32_t>(firstEntryOfOpen.size()); }

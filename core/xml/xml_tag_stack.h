@@ -1,39 +1,19 @@
-// The open tags while the element tree is built.
+// The open tags while the element tree is built: of each, only its name is needed
+// (its record holds the rest), so deep nesting moves 16 bytes a level.
 #pragma once
 #include <cstdint>
-#include <algorithm>
-#include <memory>
-#include <utility>
-
-#include "xml_node.h"
+#include <string_view>
+#include <vector>
 
 class CXmlTagStack {
 public:
-    CXmlTagStack() : entries(new CXmlTagEntry[6]), capacity(6) {}
+    int32_t Count() const { return static_cast<int32_t>(names.size()); }
+    std::u16string_view Name(int32_t index) const { return names[static_cast<size_t>(index)]; }
+    std::u16string_view InnermostName() const { return names.empty() ? std::u16string_view() : names.back(); }
 
-    // The free entry above the top, where the scanner reports the next node.
-    CXmlTagEntry &Above() { return entries[count]; }
-    CXmlTagEntry &operator[](int32_t index) { return entries[index]; }
-    int32_t Count() const { return count; }
-
-    // Keeps the entry above the top as the new top; a free entry always remains.
-    void Push()
-    {
-        if (++count == capacity) Grow();
-    }
-    void Pop() { --count; }
+    void Push(std::u16string_view name) { names.push_back(name); }
+    void Pop() { names.pop_back(); }
 
 private:
-    void Grow()
-    {
-        const int32_t grown = capacity * 2 + 6;
-        std::unique_ptr<CXmlTagEntry[]> larger(new CXmlTagEntry[grown]);
-        std::copy_n(entries.get(), count, larger.get());
-        entries = std::move(larger);
-        capacity = grown;
-    }
-
-    std::unique_ptr<CXmlTagEntry[]> entries;
-    int32_t capacity;
-    int32_t count = 0;
+    std::vector<std::u16string_view> names;
 };
