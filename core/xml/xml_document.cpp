@@ -126,7 +126,6 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
     // needs no walk through the records: an element closed by its end tag is its
     // parent's last child, as nothing is added to the parent while it is open.
     int32_t lastChild = 0;
-    int32_t depth = 0;
     int32_t first = 0;
     CXmlTagStack stack;
     // What the scanner or a short path found at the current position.
@@ -154,26 +153,34 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
     };
 
     // Closes the open elements above stack height `keep` that have no end tag of their
-    // own; the innermost is named in the problem text via `describe`. Each one's
-    // children follow it among its parent's children; they are all given their new
-    // parent in one pass at the end, so a long run of unended elements costs no more
-    // than its length.
-    auto closeUnended = [&](int32_t keep, auto describe) {
-        int32_t outermost = 0;
-        while (stack.Count() > keep) {
+    // own; `newParent` is the record left innermost (the one at height keep - 1), and
+    // the innermost closed element is named in the problem text via `describe`. Each
+    // one's children follow it among its parent's children. Its own children end with
+    // the element closed just before it (the ones after that came up from there and
+    // have newParent already), so each record gets its new parent once, while it is
+    // still near in memory.
+    auto closeUnended = [&](int32_t keep, int32_t newParent, auto describe) {
+        int32_t closedBefore = 0;
+        for (int32_t open = stack.Count() - 1; open >= keep; --open) {
             const int32_t e = parent;
             CXmlNode &element = At(e);
-            At(0).flags |= XMLNODEF_ILLFORMED;
             element.flags |= XMLNODEF_NOTENDED;
             element.SetTagLengths(element.StartTagLength(), 0);
             element.length = element.StartTagLength();
             if (element.firstChild != 0) {
+                int32_t c = element.firstChild;
+                for (;;) {
+                    CXmlNode &child = At(c);
+                    child.parent = newParent;
+                    if (c == closedBefore || child.nextSibling == 0) break;
+                    c = child.nextSibling;
+                }
                 // The element is its parent's last child, being still open.
-                const int32_t firstChild = element.firstChild;
-                const int32_t lastChild = At(firstChild).prevSibling;
-                At(firstChild).flags &= ~XMLNODEF_FIRST;
-                At(firstChild).prevSibling = e;
-                element.nextSibling = firstChild;
+                CXmlNode &firstChild = At(element.firstChild);
+                const int32_t lastChild = firstChild.prevSibling;
+                firstChild.flags &= ~XMLNODEF_FIRST;
+                firstChild.prevSibling = e;
+                element.nextSibling = element.firstChild;
                 At(At(element.parent).firstChild).prevSibling = lastChild;
                 element.firstChild = 0;
             }
@@ -181,15 +188,15 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                 element.flags &= ~XMLNODEF_ERROR;
                 At(element.parent).flags |= XMLNODEF_ERROR;
             }
-            if (resultText.empty()) resultText = describe(stack.InnermostName(), element.start);
-            pop();
-            --depth;
-            outermost = e;
+            if (resultText.empty()) resultText = describe(stack.Name(open), element.start);
+            closedBefore = e;
             parent = element.parent;
         }
-        // Everything after the outermost closed element was a child of one of them.
-        if (outermost != 0)
-            for (int32_t c = At(outermost).nextSibling; c != 0; c = At(c).nextSibling) At(c).parent = parent;
+        if (stack.Count() > keep) {
+            At(0).flags |= XMLNODEF_ILLFORMED;
+            stack.PopTo(keep);
+            if (openNames.Count() > keep) openNames.PopTo(keep);
+        }
     };
 
     // Short paths for the commonest markup run on local pointers; anything else (and
@@ -233,7 +240,6 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                     closed.length = static_cast<int32_t>(p - t) + endLength - closed.start;
                     closed.SetTagLengths(closed.StartTagLength(), endLength);
                     pop();
-                    --depth;
                     lastChild = parent;
                     parent = closed.parent;
                     p = close + 1;
@@ -292,7 +298,7 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                 At(parentRecord.firstChild).prevSibling = n;
                 node.flags = 0;
             }
-            node.flags |= (level + static_cast<uint32_t>(depth)) & XMLNODEF_LEVEL_MASK;
+            node.flags |= (level + static_cast<uint32_t>(stack.Count())) & XMLNODEF_LEVEL_MASK;
             node.parent = parent;
             node.nextSibling = 0;
             node.firstChild = 0;
@@ -303,7 +309,6 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                 lastChild = n;
             } else {
                 stack.Push(entry.name);
-                ++depth;
                 parent = n;
                 lastChild = 0;
             }
@@ -331,13 +336,12 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
             closed.length = entry.start + entry.length - closed.start;
             closed.SetTagLengths(closed.StartTagLength(), entry.length);
             const int32_t endStart = entry.start;
-            closeUnended(found + 1, [&](std::u16string_view name, int32_t start) {
+            closeUnended(found + 1, foundRecord, [&](std::u16string_view name, int32_t start) {
                 return u"End tag '" + token.GetText() + u"' at offset " + FormatInt(endStart) +
                        u" does not match start tag '" + std::u16string(name) + u"' at offset " +
                        FormatInt(start);
             });
             pop();
-            --depth;
             parent = closed.parent;
             break;
         }
@@ -347,7 +351,7 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
             if (resultText.empty()) resultText = entry.ProblemText();
             break;
         case XMLNODE_END:
-            closeUnended(0, [](std::u16string_view name, int32_t start) {
+            closeUnended(0, 0, [](std::u16string_view name, int32_t start) {
                 return u"Element '" + std::u16string(name) + u"' at offset " + FormatInt(start) +
                        u" not ended";
             });

@@ -104,10 +104,13 @@ void CXmlOpenNames::Reserve(int32_t open)
     entries.reserve(static_cast<size_t>(open));
 }
 
-void CXmlOpenNames::Pop()
+void CXmlOpenNames::Pop() { PopTo(Count() - 1); }
+
+void CXmlOpenNames::PopTo(int32_t count)
 {
-    const size_t first = static_cast<size_t>(firstEntryOfOpen.back());
-    firstEntryOfOpen.pop_back();
+    const size_t first = static_cast<size_t>(firstEntryOfOpen[static_cast<size_t>(count)]);
+    firstEntryOfOpen.resize(static_cast<size_t>(count));
+    // Newest first, as each entry hides the one below it at its point.
     while (entries.size() > first) {
         innermostAt[static_cast<size_t>(entries.back().point)] = entries.back().below;
         entries.pop_back();

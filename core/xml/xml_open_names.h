@@ -24,6 +24,8 @@ public:
     void Reserve(int32_t open);
     // Removes the last element added.
     void Pop();
+    // Removes the elements added after the first `count`.
+    void PopTo(int32_t count);
     int32_t Count() const { return static_cast<int32_t>(firstEntryOfOpen.size()); }
     // The position of the innermost element that an end tag of this name closes; -1
     // when none does.

@@ -13,6 +13,7 @@ public:
 
     void Push(std::u16string_view name) { names.push_back(name); }
     void Pop() { names.pop_back(); }
+    void PopTo(int32_t count) { names.resize(static_cast<size_t>(count)); }
 
 private:
     std::vector<std::u16string_view> names;
