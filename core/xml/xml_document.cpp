@@ -127,7 +127,7 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
     // parent's last child, as nothing is added to the parent while it is open.
     int32_t lastChild = 0;
     int32_t first = 0;
-    CXmlTagStack stack;
+    CXmlTagStack stack(token.text.data());
     // What the scanner or a short path found at the current position.
     CXmlTagEntry entry;
 
@@ -139,12 +139,18 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
     // record) brings the count back after a close. The same name meeting the same
     // open elements closes nothing again and has nothing new to record.
     struct Unmatched {
-        std::u16string_view name;
+        std::u16string_view name;  // lies in the text
         int32_t open = -1;
         int32_t records = -1;
-        bool Repeats(std::u16string_view endName, int32_t openNow, int32_t recordsNow) const
+        // Where the name at `at` ends when it is this name again and meets the same
+        // open elements; nullptr otherwise.
+        const char16_t *NameEndAt(const char16_t *at, const char16_t *textEnd, int32_t openNow,
+                                  int32_t recordsNow) const
         {
-            return openNow == open && recordsNow == records && endName == name;
+            if (openNow != open || recordsNow != records || static_cast<size_t>(textEnd - at) <= name.size())
+                return nullptr;
+            const char16_t *const end = at + name.size();
+            return EndsTagName(*end) && SameUnits(at, name.data(), name.size(), textEnd) ? end : nullptr;
         }
     } unmatched;
     auto pop = [&] {
@@ -226,6 +232,16 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                 scanned = true;
             }
         } else if (second == u'/') {
+            // The end tag that closed nothing just before (so not the innermost
+            // element's either) is passed over.
+            const char16_t *const unmatchedEnd = unmatched.NameEndAt(p + 2, textEnd, stack.Count(), usedNodes);
+            if (unmatchedEnd != nullptr) {
+                const char16_t *const close = *unmatchedEnd == u'>' ? unmatchedEnd : Find(unmatchedEnd, textEnd, u'>');
+                if (close != textEnd) {
+                    p = close + 1;
+                    continue;
+                }
+            }
             // An end tag of the innermost open element: a start tag's name holds no unit
             // that ends a tag name, so the end tag's name is the same when the unit
             // after it ends a name.
@@ -251,11 +267,6 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
             const char16_t *const anyNameEnd = FindTagNameEnd(p + 2, textEnd);
             const char16_t *const close = Find(anyNameEnd, textEnd, u'>');
             if (close != textEnd) {
-                const std::u16string_view endName(p + 2, static_cast<size_t>(anyNameEnd - (p + 2)));
-                if (unmatched.Repeats(endName, stack.Count(), usedNodes)) {
-                    p = close + 1;
-                    continue;
-                }
                 kind = XMLNODE_ENDTAG;
                 entry.start = static_cast<int32_t>(p - t);
                 entry.length = static_cast<int32_t>(close + 1 - p);

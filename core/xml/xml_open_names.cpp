@@ -83,18 +83,20 @@ int32_t CXmlOpenNames::Add(int32_t point, std::u16string_view units)
     return added;
 }
 
-void CXmlOpenNames::Push(std::u16string_view name)
+void CXmlOpenNames::PushPieces(std::u16string_view name)
 {
     const int32_t position = Count();
     firstEntryOfOpen.push_back(static_cast<int32_t>(entries.size()));
     int32_t point = 0;
+    int32_t pieces = 0;
     ForEachPiece(name, [&](std::u16string_view piece) {
         point = Add(point, piece);
-        int32_t &innermost = innermostAt[static_cast<size_t>(point)];
-        entries.push_back(Entry{point, innermost, position});
-        innermost = static_cast<int32_t>(entries.size()) - 1;
+        Enter(point, position);
+        ++pieces;
         return true;
     });
+    lastOnePiece = name;
+    lastOnePiecePoint = pieces == 1 ? point : -1;
 }
 
 void CXmlOpenNames::Reserve(int32_t open)

@@ -19,7 +19,17 @@ public:
     explicit CXmlOpenNames(bool noCase);
 
     // Adds the next open element (its position on the open stack is Count()).
-    void Push(std::u16string_view name);
+    void Push(std::u16string_view name)
+    {
+        // Malformed text mostly opens one name again and again: the same units as the
+        // last name, when that was one piece, lead to its point again.
+        if (lastOnePiecePoint >= 0 && SameUnits(name, lastOnePiece)) {
+            firstEntryOfOpen.push_back(static_cast<int32_t>(entries.size()));
+            Enter(lastOnePiecePoint, Count() - 1);
+        } else {
+            PushPieces(name);
+        }
+    }
     // Room for `open` elements of one-piece names, made before many are added at once.
     void Reserve(int32_t open);
     // Removes the last element added.
@@ -51,6 +61,22 @@ private:
         int32_t position;  // the open element's position on the stack
     };
 
+    static bool SameUnits(std::u16string_view a, std::u16string_view b)
+    {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    void PushPieces(std::u16string_view name);
+    // Makes the element at `position` the innermost one at `point`.
+    void Enter(int32_t point, int32_t position)
+    {
+        int32_t &innermost = innermostAt[static_cast<size_t>(point)];
+        entries.push_back(Entry{point, innermost, position});
+        innermost = static_cast<int32_t>(entries.size()) - 1;
+    }
+
     // The point after `units` from `point`: Find gives -1 when there is none, Add
     // makes it.
     int32_t Find(int32_t point, std::u16string_view units) const;
@@ -66,4 +92,8 @@ private:
     mutable int32_t lastFrom = -1;
     mutable std::u16string_view lastUnits;
     mutable int32_t lastTo = -1;
+    // The last name added, when it is one piece, and its point: the same units lead
+    // there again without a look at its pieces.
+    std::u16string_view lastOnePiece;
+    int32_t lastOnePiecePoint = -1;
 };
