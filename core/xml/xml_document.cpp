@@ -327,7 +327,6 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
         }
         switch (kind) {
         case XMLNODE_ENDTAG: {
-            openNames.Reserve(stack.Count());
             while (openNames.Count() < stack.Count()) openNames.Push(stack.Name(openNames.Count()));
             const int32_t found = openNames.Innermost(token.GetView());
             if (found < 0) {

@@ -1,5 +1,7 @@
 #include "xml_open_names.h"
 
+#include <algorithm>
+
 namespace {
 
 bool EndsPiece(char16_t c) { return c == u'=' || c == u'[' || c == u']'; }
@@ -85,13 +87,11 @@ int32_t CXmlOpenNames::Add(int32_t point, std::u16string_view units)
 
 void CXmlOpenNames::PushPieces(std::u16string_view name)
 {
-    const int32_t position = Count();
-    firstEntryOfOpen.push_back(static_cast<int32_t>(entries.size()));
     int32_t point = 0;
     int32_t pieces = 0;
     ForEachPiece(name, [&](std::u16string_view piece) {
         point = Add(point, piece);
-        Enter(point, position);
+        Enter(point, open);
         ++pieces;
         return true;
     });
@@ -99,24 +99,22 @@ void CXmlOpenNames::PushPieces(std::u16string_view name)
     lastOnePiecePoint = pieces == 1 ? point : -1;
 }
 
-void CXmlOpenNames::Reserve(int32_t open)
-{
-    if (static_cast<size_t>(open) <= firstEntryOfOpen.capacity()) return;
-    firstEntryOfOpen.reserve(static_cast<size_t>(open));
-    entries.reserve(static_cast<size_t>(open));
-}
-
-void CXmlOpenNames::Pop() { PopTo(Count() - 1); }
+void CXmlOpenNames::Pop() { PopTo(open - 1); }
 
 void CXmlOpenNames::PopTo(int32_t count)
 {
-    const size_t first = static_cast<size_t>(firstEntryOfOpen[static_cast<size_t>(count)]);
-    firstEntryOfOpen.resize(static_cast<size_t>(count));
-    // Newest first, as each entry hides the one below it at its point.
-    while (entries.size() > first) {
-        innermostAt[static_cast<size_t>(entries.back().point)] = entries.back().below;
+    // Newest first, as each entry hides the one below it at its point. Only the last
+    // entry left can hold elements on both sides of `count`.
+    while (!entries.empty()) {
+        Entry &last = entries.back();
+        if (last.position < count) {
+            last.count = std::min(last.count, count - last.position);
+            break;
+        }
+        innermostAt[static_cast<size_t>(last.point)] = last.below;
         entries.pop_back();
     }
+    open = count;
 }
 
 int32_t CXmlOpenNames::Innermost(std::u16string_view endName) const
@@ -128,5 +126,7 @@ int32_t CXmlOpenNames::Innermost(std::u16string_view endName) const
     });
     if (!found || point == 0) return -1;
     const int32_t entry = innermostAt[static_cast<size_t>(point)];
-    return entry < 0 ? -1 : entries[static_cast<size_t>(entry)].position;
+    if (entry < 0) return -1;
+    const Entry &run = entries[static_cast<size_t>(entry)];
+    return run.position + run.count - 1;
 }

@@ -23,20 +23,15 @@ public:
     {
         // Malformed text mostly opens one name again and again: the same units as the
         // last name, when that was one piece, lead to its point again.
-        if (lastOnePiecePoint >= 0 && SameUnits(name, lastOnePiece)) {
-            firstEntryOfOpen.push_back(static_cast<int32_t>(entries.size()));
-            Enter(lastOnePiecePoint, Count() - 1);
-        } else {
-            PushPieces(name);
-        }
+        if (lastOnePiecePoint >= 0 && SameUnits(name, lastOnePiece)) Enter(lastOnePiecePoint, open);
+        else PushPieces(name);
+        ++open;
     }
-    // Room for `open` elements of one-piece names, made before many are added at once.
-    void Reserve(int32_t open);
     // Removes the last element added.
     void Pop();
     // Removes the elements added after the first `count`.
     void PopTo(int32_t count);
-    int32_t Count() const { return static_cast<int32_t>(firstEntryOfOpen.size()); }
+    int32_t Count() const { return open; }
     // The position of the innermost element that an end tag of this name closes; -1
     // when none does.
     int32_t Innermost(std::u16string_view endName) const;
@@ -55,10 +50,13 @@ private:
         bool noCase;
         bool operator()(const PieceKey &a, const PieceKey &b) const;
     };
+    // A run of open elements at consecutive positions whose names pass through one
+    // point, the next element innermost there added to the run.
     struct Entry {
         int32_t point;
         int32_t below;     // the entry this one hides at its point (-1: none)
-        int32_t position;  // the open element's position on the stack
+        int32_t position;  // the first open element's position on the stack
+        int32_t count;
     };
 
     static bool SameUnits(std::u16string_view a, std::u16string_view b)
@@ -72,8 +70,16 @@ private:
     // Makes the element at `position` the innermost one at `point`.
     void Enter(int32_t point, int32_t position)
     {
+        // Entries are in the order of their positions; a run ends at the last one.
+        if (!entries.empty()) {
+            Entry &last = entries.back();
+            if (last.point == point && last.position + last.count == position) {
+                ++last.count;
+                return;
+            }
+        }
         int32_t &innermost = innermostAt[static_cast<size_t>(point)];
-        entries.push_back(Entry{point, innermost, position});
+        entries.push_back(Entry{point, innermost, position, 1});
         innermost = static_cast<int32_t>(entries.size()) - 1;
     }
 
@@ -86,7 +92,7 @@ private:
     std::vector<int32_t> innermostAt;  // per point: the innermost entry there, -1 none
     std::vector<bool> foldsAfter;      // per point: ASCII letters still fold after it
     std::vector<Entry> entries;
-    std::vector<int32_t> firstEntryOfOpen;
+    int32_t open = 0;
     // The last piece looked up and where it led (malformed text mostly repeats one
     // name); a piece with the same units from the same point leads to the same point.
     mutable int32_t lastFrom = -1;
