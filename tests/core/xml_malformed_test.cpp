@@ -76,6 +76,11 @@ const MalformedCase kMalformedCases[] = {
      "End tag 'a' at offset 17 does not match start tag 'c' at offset 14"},
     {u"<r><a=b><a></a=b></r>", 0, "r(a(a~))",
      "End tag 'a=b' at offset 11 does not match start tag 'a' at offset 8"},
+    // Open elements of one name, one after another, and end tags that close some of
+    // them (innermost first, or from below another element) after one that closes
+    // nothing: each closes the innermost of that name still open.
+    {u"<r><a><a><a></b></a></b><a></a></r>", 0, "r(a~ a~ a a)", "No start tag for end tag 'b' at offset 12"},
+    {u"<r><a><a><b><a></x></a></a></r>", 0, "r(a~ a(b~ a))", "No start tag for end tag 'x' at offset 15"},
     // Without regard to letter case: "A" closes "a", up to the first non-ASCII unit.
     {u"<r><a><b></A><\u00C9a></\u00C9A></r>", XMLF_NOCASE, "r(a(b~) ?a~)",
      "End tag 'A' at offset 9 does not match start tag 'b' at offset 6"},
