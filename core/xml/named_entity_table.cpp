@@ -133,19 +133,23 @@ const char16_t *const NamedEntityTable[kNamedEntityBuckets] = {
     u"68240permil",  // 129
 };
 
-uint32_t LookupNamedEntity(std::u16string_view name)
+uint32_t LookupNamedEntity(std::u16string_view name, bool writtenInLowerCase)
 {
     uint32_t sum = 0;
     for (char16_t c : name) sum += c;
+    uint32_t found = 0;
     for (const char16_t *entry = NamedEntityTable[sum % kNamedEntityBuckets]; *entry;) {
         const size_t length = static_cast<size_t>(entry[0] - u'0');
         const std::u16string_view entryName(entry + 5, length);
         if (entryName == name) {
             uint32_t value = 0;
             for (int i = 1; i <= 4; ++i) value = value * 10 + static_cast<uint32_t>(entry[i] - u'0');
-            return value;
+            // The first of two entries of a name is its capital variant; a reference
+            // written all in lower case means the second.
+            if (found != 0 || !writtenInLowerCase) return value;
+            found = value;
         }
         entry += 5 + length;
     }
-    return 0;
+    return found;
 }

@@ -10,5 +10,7 @@ constexpr int32_t kNamedEntityBuckets = 130;
 // that HTML has in two letter cases appear twice, the capital variant's first.
 extern const char16_t *const NamedEntityTable[kNamedEntityBuckets];
 
-// The code point of a lower-case entity name; 0 when it is not in the table.
-uint32_t LookupNamedEntity(std::u16string_view lowerCaseName);
+// The code point of an entity name folded to lower case; 0 when it is not in the
+// table. Of a name that HTML has in two letter cases, the capital variant's, unless
+// the reference was written all in lower case: "&eacute;" is e with acute, not E.
+uint32_t LookupNamedEntity(std::u16string_view lowerCaseName, bool writtenInLowerCase = false);

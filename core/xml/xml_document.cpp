@@ -2,12 +2,14 @@
 // Well-formed start tags, end tags of the innermost element, comments and CDATA are
 // taken in place; every other node goes through the node scanner. Bad markup is
 // recorded (the first problem wins) and skipped; elements left open are closed where
-// their parent closes, their children moved up beside them.
+// their parent closes, their children moved up beside them. Malformed text costs no
+// more than well-formed text of the same length.
 #include "xml_document.h"
 
 #include <algorithm>
 
 #include "xml_find.h"
+#include "xml_open_names.h"
 #include "xml_tag_body.h"
 #include "xml_tag_stack.h"
 #include "xml_token.h"
@@ -87,11 +89,6 @@ bool CXmlDocument::GrowNodeTable(int32_t wanted)
     return true;
 }
 
-void CXmlDocument::SetProblem(std::u16string problem)
-{
-    if (resultText.empty()) resultText = std::move(problem);
-}
-
 bool CXmlDocument::Parse()
 {
     const std::u16string loadText = resultText;
@@ -129,29 +126,67 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
     // needs no walk through the records: an element closed by its end tag is its
     // parent's last child, as nothing is added to the parent while it is open.
     int32_t lastChild = 0;
-    int32_t depth = 0;
     int32_t first = 0;
-    CXmlTagStack stack;
+    CXmlTagStack stack(token.text.data());
+    // What the scanner or a short path found at the current position.
+    CXmlTagEntry entry;
+
+    // The open names, indexed only when an end tag does not close the innermost
+    // element: the stack's first Count() entries are in it.
+    CXmlOpenNames openNames((token.flags & XMLF_NOCASE) != 0);
+    // The last end tag that closed nothing, and the open elements it met: their count
+    // and the records made so far tell them apart, as only a new element (a new
+    // record) brings the count back after a close. The same name meeting the same
+    // open elements closes nothing again and has nothing new to record.
+    struct Unmatched {
+        std::u16string_view name;  // lies in the text
+        int32_t open = -1;
+        int32_t records = -1;
+        // Where the name at `at` ends when it is this name again and meets the same
+        // open elements; nullptr otherwise.
+        const char16_t *NameEndAt(const char16_t *at, const char16_t *textEnd, int32_t openNow,
+                                  int32_t recordsNow) const
+        {
+            if (openNow != open || recordsNow != records || static_cast<size_t>(textEnd - at) <= name.size())
+                return nullptr;
+            const char16_t *const end = at + name.size();
+            return EndsTagName(*end) && SameUnits(at, name.data(), name.size(), textEnd) ? end : nullptr;
+        }
+    } unmatched;
+    auto pop = [&] {
+        stack.Pop();
+        if (openNames.Count() > stack.Count()) openNames.Pop();
+    };
 
     // Closes the open elements above stack height `keep` that have no end tag of their
-    // own; the innermost is named in the problem text via `describe`.
-    auto closeUnended = [&](int32_t keep, auto describe) {
-        while (stack.Count() > keep) {
+    // own; `newParent` is the record left innermost (the one at height keep - 1), and
+    // the innermost closed element is named in the problem text via `describe`. Each
+    // one's children follow it among its parent's children. Its own children end with
+    // the element closed just before it (the ones after that came up from there and
+    // have newParent already), so each record gets its new parent once, while it is
+    // still near in memory.
+    auto closeUnended = [&](int32_t keep, int32_t newParent, auto describe) {
+        int32_t closedBefore = 0;
+        for (int32_t open = stack.Count() - 1; open >= keep; --open) {
             const int32_t e = parent;
             CXmlNode &element = At(e);
-            At(0).flags |= XMLNODEF_ILLFORMED;
             element.flags |= XMLNODEF_NOTENDED;
             element.SetTagLengths(element.StartTagLength(), 0);
             element.length = element.StartTagLength();
             if (element.firstChild != 0) {
-                // The children follow the element among its parent's children (the
-                // element is its parent's last child, being still open).
-                const int32_t firstChild = element.firstChild;
-                const int32_t lastChild = At(firstChild).prevSibling;
-                for (int32_t c = firstChild; c != 0; c = At(c).nextSibling) At(c).parent = element.parent;
-                At(firstChild).flags &= ~XMLNODEF_FIRST;
-                At(firstChild).prevSibling = e;
-                element.nextSibling = firstChild;
+                int32_t c = element.firstChild;
+                for (;;) {
+                    CXmlNode &child = At(c);
+                    child.parent = newParent;
+                    if (c == closedBefore || child.nextSibling == 0) break;
+                    c = child.nextSibling;
+                }
+                // The element is its parent's last child, being still open.
+                CXmlNode &firstChild = At(element.firstChild);
+                const int32_t lastChild = firstChild.prevSibling;
+                firstChild.flags &= ~XMLNODEF_FIRST;
+                firstChild.prevSibling = e;
+                element.nextSibling = element.firstChild;
                 At(At(element.parent).firstChild).prevSibling = lastChild;
                 element.firstChild = 0;
             }
@@ -159,10 +194,14 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                 element.flags &= ~XMLNODEF_ERROR;
                 At(element.parent).flags |= XMLNODEF_ERROR;
             }
-            if (resultText.empty()) resultText = describe(stack[stack.Count() - 1].name, element.start);
-            stack.Pop();
-            --depth;
+            if (resultText.empty()) resultText = describe(stack.Name(open), element.start);
+            closedBefore = e;
             parent = element.parent;
+        }
+        if (stack.Count() > keep) {
+            At(0).flags |= XMLNODEF_ILLFORMED;
+            stack.PopTo(keep);
+            if (openNames.Count() > keep) openNames.PopTo(keep);
         }
     };
 
@@ -176,7 +215,6 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
         // Text and white space are passed over here, so they need no scan of their own.
         if (p != textEnd && *p != u'<') p = Find(p, textEnd, u'<');
         const char16_t second = textEnd - p >= 2 ? p[1] : u'\0';
-        CXmlTagEntry &entry = stack.Above();
         int32_t kind = XMLNODE_END;
         bool scanned = false;
         if (IsNameStart(second)) {
@@ -193,26 +231,49 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                 p = body.stop + 1;
                 scanned = true;
             }
-        } else if (second == u'/' && stack.Count() > 0) {
+        } else if (second == u'/') {
+            // The end tag that closed nothing just before (so not the innermost
+            // element's either) is passed over.
+            const char16_t *const unmatchedEnd = unmatched.NameEndAt(p + 2, textEnd, stack.Count(), usedNodes);
+            if (unmatchedEnd != nullptr) {
+                const char16_t *const close = *unmatchedEnd == u'>' ? unmatchedEnd : Find(unmatchedEnd, textEnd, u'>');
+                if (close != textEnd) {
+                    p = close + 1;
+                    continue;
+                }
+            }
             // An end tag of the innermost open element: a start tag's name holds no unit
             // that ends a tag name, so the end tag's name is the same when the unit
             // after it ends a name.
-            const std::u16string_view name = stack[stack.Count() - 1].name;
+            const std::u16string_view name = stack.InnermostName();
             const char16_t *const nameEnd = p + 2 + std::min(name.size(), static_cast<size_t>(textEnd - p - 2));
-            if (nameEnd != textEnd && EndsTagName(*nameEnd) && SameUnits(p + 2, name.data(), name.size(), textEnd)) {
+            if (stack.Count() > 0 && nameEnd != textEnd && EndsTagName(*nameEnd) &&
+                SameUnits(p + 2, name.data(), name.size(), textEnd)) {
                 const char16_t *const close = *nameEnd == u'>' ? nameEnd : Find(nameEnd, textEnd, u'>');
                 if (close != textEnd) {
                     CXmlNode &closed = At(parent);
                     const int32_t endLength = static_cast<int32_t>(close + 1 - p);
                     closed.length = static_cast<int32_t>(p - t) + endLength - closed.start;
                     closed.SetTagLengths(closed.StartTagLength(), endLength);
-                    stack.Pop();
-                    --depth;
+                    pop();
                     lastChild = parent;
                     parent = closed.parent;
                     p = close + 1;
                     continue;
                 }
+            }
+            // Any other end tag, as the node scanner would report it: the name up to
+            // the first unit that ends a tag name, the tag up to the next '>'.
+            const char16_t *const anyNameEnd = FindTagNameEnd(p + 2, textEnd);
+            const char16_t *const close = Find(anyNameEnd, textEnd, u'>');
+            if (close != textEnd) {
+                kind = XMLNODE_ENDTAG;
+                entry.start = static_cast<int32_t>(p - t);
+                entry.length = static_cast<int32_t>(close + 1 - p);
+                token.start = static_cast<int32_t>(p + 2 - t);
+                token.end = static_cast<int32_t>(anyNameEnd - t) - 1;
+                p = close + 1;
+                scanned = true;
             }
         } else if (second == u'!' && textEnd - p >= 4) {
             // Comments and CDATA sections are passed over; only an unterminated one
@@ -248,7 +309,7 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                 At(parentRecord.firstChild).prevSibling = n;
                 node.flags = 0;
             }
-            node.flags |= (level + static_cast<uint32_t>(depth)) & XMLNODEF_LEVEL_MASK;
+            node.flags |= (level + static_cast<uint32_t>(stack.Count())) & XMLNODEF_LEVEL_MASK;
             node.parent = parent;
             node.nextSibling = 0;
             node.firstChild = 0;
@@ -258,8 +319,7 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
             if (entry.flags & XMLTAG_EMPTY) {
                 lastChild = n;
             } else {
-                stack.Push();
-                ++depth;
+                stack.Push(entry.name);
                 parent = n;
                 lastChild = 0;
             }
@@ -267,42 +327,41 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
         }
         switch (kind) {
         case XMLNODE_ENDTAG: {
-            int32_t found = -1;
-            int32_t foundRecord = parent;
-            for (int32_t k = stack.Count() - 1; k >= 0; --k, foundRecord = At(foundRecord).parent) {
-                if (token.NameEquals(stack[k].name)) {
-                    found = k;
-                    break;
-                }
-            }
+            while (openNames.Count() < stack.Count()) openNames.Push(stack.Name(openNames.Count()));
+            const int32_t found = openNames.Innermost(token.GetView());
             if (found < 0) {
+                unmatched = {token.GetView(), stack.Count(), usedNodes};
                 At(0).flags |= XMLNODEF_ILLFORMED;
                 At(parent).flags |= XMLNODEF_ERROR;
-                SetProblem(u"No start tag for end tag '" + token.GetText() + u"' at offset " +
-                           FormatInt(entry.start));
+                if (resultText.empty())
+                    resultText = u"No start tag for end tag '" + token.GetText() + u"' at offset " +
+                                 FormatInt(entry.start);
                 break;
             }
+            // The elements above the found one are closed below, so reaching its
+            // record costs no more than closing them.
+            int32_t foundRecord = parent;
+            for (int32_t k = stack.Count() - 1; k > found; --k) foundRecord = At(foundRecord).parent;
             CXmlNode &closed = At(foundRecord);
             closed.length = entry.start + entry.length - closed.start;
             closed.SetTagLengths(closed.StartTagLength(), entry.length);
             const int32_t endStart = entry.start;
-            closeUnended(found + 1, [&](std::u16string_view name, int32_t start) {
+            closeUnended(found + 1, foundRecord, [&](std::u16string_view name, int32_t start) {
                 return u"End tag '" + token.GetText() + u"' at offset " + FormatInt(endStart) +
                        u" does not match start tag '" + std::u16string(name) + u"' at offset " +
                        FormatInt(start);
             });
-            stack.Pop();
-            --depth;
+            pop();
             parent = closed.parent;
             break;
         }
         case XMLNODE_ERROR:
             At(0).flags |= XMLNODEF_ILLFORMED;
             At(parent).flags |= XMLNODEF_ERROR;
-            SetProblem(entry.problemText);
+            if (resultText.empty()) resultText = entry.ProblemText();
             break;
         case XMLNODE_END:
-            closeUnended(0, [](std::u16string_view name, int32_t start) {
+            closeUnended(0, 0, [](std::u16string_view name, int32_t start) {
                 return u"Element '" + std::u16string(name) + u"' at offset " + FormatInt(start) +
                        u" not ended";
             });

@@ -68,7 +68,6 @@ private:
     CXmlNode &At(int32_t index) { return nodePages[index >> 16][index & 0xFFFF]; }
     int32_t BuildNodeTree(CXmlToken &token);
     bool GrowNodeTable(int32_t wanted);
-    void SetProblem(std::u16string problem);
 
     std::vector<std::unique_ptr<CXmlNode[]>> nodePages;  // size() is the page-slot count
     int32_t nodeCapacity = 0;

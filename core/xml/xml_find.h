@@ -3,15 +3,24 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__)
+// The 32-bit release build targets processors without SSE2 and so runs the unit
+// loops alone; Q9_XML_SCALAR_SCAN forces them in any build, so that tests run them.
+#if defined(__SSE2__) && !defined(Q9_XML_SCALAR_SCAN)
+#define Q9_XML_SCAN_IN_BLOCKS 1
 #include <emmintrin.h>
+#endif
+
+#if defined(Q9_XML_SCAN_IN_BLOCKS)
+constexpr bool kXmlScanInBlocks = true;
+#else
+constexpr bool kXmlScanInBlocks = false;
 #endif
 
 // The first unit in [p, end) equal to a, b or c; end when there is none. Texts are
 // long runs without markup, so they are searched 8 units at once.
 inline const char16_t *FindAnyOf(const char16_t *p, const char16_t *end, char16_t a, char16_t b, char16_t c)
 {
-#if defined(__SSE2__)
+#if defined(Q9_XML_SCAN_IN_BLOCKS)
     const __m128i va = _mm_set1_epi16(static_cast<short>(a));
     const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
     const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
@@ -64,7 +73,7 @@ inline const char16_t *FindTagNameEnd(const char16_t *p, const char16_t *end)
 {
     for (const char16_t *const stop = end - p > kNearbyUnits ? p + kNearbyUnits : end; p != stop; ++p)
         if (EndsTagName(*p)) return p;
-#if defined(__SSE2__)
+#if defined(Q9_XML_SCAN_IN_BLOCKS)
     const __m128i space = _mm_set1_epi16(u' ');
     const __m128i tab = _mm_set1_epi16(u'\t');
     const __m128i lineFeed = _mm_set1_epi16(u'\n');
@@ -91,7 +100,7 @@ inline const char16_t *FindTagNameEnd(const char16_t *p, const char16_t *end)
 inline bool SameUnits(const char16_t *a, const char16_t *b, size_t count, const char16_t *limit)
 {
     size_t i = 0;
-#if defined(__SSE2__)
+#if defined(Q9_XML_SCAN_IN_BLOCKS)
     for (; i + 8 <= count; i += 8) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
         const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));

@@ -122,17 +122,21 @@ std::u16string CXmlDocument::DecodeEntities(const char16_t *text, int32_t length
         }
         char16_t name[9];
         int32_t nameLength = 0;
+        bool writtenInLowerCase = true;
         int32_t j = i + 1;
         while (nameLength < 9 && j < length && text[j] != u';' && text[j] <= 0x7F) {
             const char16_t u = text[j++];
-            name[nameLength++] = u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + 0x20) : u;
+            const bool capital = u >= u'A' && u <= u'Z';
+            if (capital) writtenInLowerCase = false;
+            name[nameLength++] = capital ? static_cast<char16_t>(u + 0x20) : u;
         }
         uint32_t value = 0;
         if (j < length && text[j] == u';') {
             if (nameLength > 0 && name[0] == u'#')
                 value = ReadCharacterReference(name, nameLength);
             else
-                value = LookupNamedEntity(std::u16string_view(name, static_cast<size_t>(nameLength)));
+                value = LookupNamedEntity(std::u16string_view(name, static_cast<size_t>(nameLength)),
+                                          writtenInLowerCase);
         }
         if (value == 0) {
             out[written++] = u'&';

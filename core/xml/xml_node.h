@@ -62,6 +62,11 @@ struct CXmlTagEntry {
     uint32_t flags = 0;
     // Tag name (start tags, processing instructions), a view into the scanned text.
     std::u16string_view name;
-    // The problem text of an XMLNODE_ERROR node.
-    std::u16string problemText;
+    // The problem of an XMLNODE_ERROR node: "Incorrect " problemWhat " at offset " N,
+    // or, when unterminated, problemWhat " at offset " N " unterminated". Only a
+    // document's first problem is kept, so the text is composed only when asked for.
+    const char16_t *problemWhat = u"";
+    bool unterminated = false;
+    int32_t problemOffset = 0;
+    std::u16string ProblemText() const;
 };

@@ -1,38 +1,37 @@
-// The open tags while the element tree is built.
+// The open tags while the element tree is built: of each, only its name is needed
+// (its record holds the rest), kept as its place in the text, so that deep nesting
+// moves 8 bytes a level.
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <utility>
-
-#include "xml_node.h"
+#include <string_view>
+#include <vector>
 
 class CXmlTagStack {
 public:
-    CXmlTagStack() : entries(new CXmlTagEntry[6]), capacity(6) {}
+    explicit CXmlTagStack(const char16_t *text) : text(text) {}
 
-    // The free entry above the top, where the scanner reports the next node.
-    CXmlTagEntry &Above() { return entries[count]; }
-    CXmlTagEntry &operator[](int32_t index) { return entries[index]; }
-    int32_t Count() const { return count; }
+    int32_t Count() const { return static_cast<int32_t>(names.size()); }
+    std::u16string_view Name(int32_t index) const { return ViewOf(names[static_cast<size_t>(index)]); }
+    std::u16string_view InnermostName() const { return names.empty() ? std::u16string_view() : ViewOf(names.back()); }
 
-    // Keeps the entry above the top as the new top; a free entry always remains.
-    void Push()
+    // name lies in the text.
+    void Push(std::u16string_view name)
     {
-        if (++count == capacity) Grow();
+        names.push_back(Place{static_cast<int32_t>(name.data() - text), static_cast<int32_t>(name.size())});
     }
-    void Pop() { --count; }
+    void Pop() { names.pop_back(); }
+    void PopTo(int32_t count) { names.resize(static_cast<size_t>(count)); }
 
 private:
-    void Grow()
+    struct Place {
+        int32_t start;
+        int32_t length;
+    };
+    std::u16string_view ViewOf(Place place) const
     {
-        const int32_t grown = capacity * 2 + 6;
-        std::unique_ptr<CXmlTagEntry[]> larger(new CXmlTagEntry[grown]);
-        for (int32_t i = 0; i < count; ++i) larger[i] = std::move(entries[i]);
-        entries = std::move(larger);
-        capacity = grown;
+        return std::u16string_view(text + place.start, static_cast<size_t>(place.length));
     }
 
-    std::unique_ptr<CXmlTagEntry[]> entries;
-    int32_t capacity;
-    int32_t count = 0;
+    const char16_t *text;
+    std::vector<Place> names;
 };

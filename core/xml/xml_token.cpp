@@ -185,18 +185,28 @@ const char16_t *UnterminatedKindName(int32_t kind)
     }
 }
 
-std::u16string UnterminatedText(const char16_t *kindName, int32_t offset)
+void SetUnterminated(CXmlTagEntry &entry, const char16_t *kindName)
 {
-    return kindName + std::u16string(u" at offset ") + CXmlDocument::FormatInt(offset) +
-           u" unterminated";
+    entry.problemWhat = kindName;
+    entry.unterminated = true;
+    entry.problemOffset = entry.start;
 }
 
-std::u16string IncorrectText(const char16_t *noun, int32_t offset)
+void SetIncorrect(CXmlTagEntry &entry, const char16_t *noun, int32_t offset)
 {
-    return u"Incorrect " + std::u16string(noun) + u" at offset " + CXmlDocument::FormatInt(offset);
+    entry.problemWhat = noun;
+    entry.unterminated = false;
+    entry.problemOffset = offset;
 }
 
 }  // namespace
+
+std::u16string CXmlTagEntry::ProblemText() const
+{
+    const std::u16string offset = u" at offset " + CXmlDocument::FormatInt(problemOffset);
+    if (unterminated) return problemWhat + offset + u" unterminated";
+    return u"Incorrect " + std::u16string(problemWhat) + offset;
+}
 
 bool CXmlToken::SkipSpace()
 {
@@ -283,9 +293,9 @@ int32_t CXmlToken::ScanMarkup(CXmlTagEntry &entry)
     int32_t kind = m.kind;
     if (m.how == MarkupEnd::Unterminated) {
         kind = XMLNODE_ERROR;
-        entry.problemText = UnterminatedText(UnterminatedKindName(m.kind), entry.start);
+        SetUnterminated(entry, UnterminatedKindName(m.kind));
     } else if (m.kind == XMLNODE_ERROR) {
-        entry.problemText = IncorrectText(m.problemNoun, entry.start);
+        SetIncorrect(entry, m.problemNoun, entry.start);
     } else if (m.kind == XMLNODE_ENDTAG) {
         start = m.nameStart;
         end = m.nameEnd - 1;
@@ -337,15 +347,14 @@ int32_t CXmlToken::ScanDoctype(CXmlTagEntry &entry, int32_t i)
         if (m.how == MarkupEnd::Unterminated) break;
         if (m.kind == XMLNODE_ERROR) {
             kind = XMLNODE_ERROR;
-            entry.problemText = IncorrectText(
-                m.problemNoun, lastGreaterThan >= 0 ? lastGreaterThan : entry.start);
+            SetIncorrect(entry, m.problemNoun, lastGreaterThan >= 0 ? lastGreaterThan : entry.start);
             if (m.how == MarkupEnd::BeforeLessThan) return finish(m.end);
         }
         lastGreaterThan = m.end - 1;
         i = m.end;
     }
     kind = XMLNODE_ERROR;
-    entry.problemText = UnterminatedText(u"Doctype", entry.start);
+    SetUnterminated(entry, u"Doctype");
     return finish(n);
 }
 

@@ -66,6 +66,37 @@ TEST_F(LoadFile, OddLastByteOfUtf16FileIsDropped)
     EXPECT_EQ(l.result, "UTF-16LE BOM + length 4 ");
 }
 
+// Long enough that the text lives outside the string's own small buffer, and short
+// enough that the 1% slack is no room at all: the odd byte must not be written past
+// the room made for the text.
+TEST_F(LoadFile, OddSizedLongUtf16FileKeepsItsWholeText)
+{
+    std::string ascii;
+    for (int i = 0; i < 9; ++i) ascii += "<k" + std::to_string(i) + "/>";  // 45 units
+    const Loaded l = Load("\xFF\xFE" + Utf16LeBytes(ascii) + "\x7A");
+    EXPECT_TRUE(l.ok);
+    std::u16string expected(ascii.begin(), ascii.end());
+    EXPECT_EQ(l.text, expected);
+    EXPECT_EQ(l.result, "UTF-16LE BOM + length 45 ");
+}
+
+// A pipe has no size: the load fails rather than reading with a size of -1.
+TEST_F(LoadFile, FileThatCannotBeSizedFails)
+{
+    const std::wstring name = L"\\\\.\\pipe\\q9xml-unsized-" + std::to_wstring(::GetCurrentProcessId());
+    HANDLE pipe = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0,
+                                     nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    CXmlDocument doc;
+    doc.text = u"<old/>";
+    std::u16string result;
+    uint32_t flags = 0x1234;
+    EXPECT_FALSE(doc.LoadFileText(name, &result, &flags));
+    EXPECT_TRUE(doc.text.empty());
+    EXPECT_EQ(flags, 0x1234u) << "the flag word is left as it was";
+    ::CloseHandle(pipe);
+}
+
 TEST_F(LoadFile, Utf8MarkIsNotPartOfTheText)
 {
     const Loaded l = Load("\xEF\xBB\xBF<r>caf\xC3\xA9</r>");

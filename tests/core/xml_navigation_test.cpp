@@ -42,12 +42,19 @@ const TextCase kTextCases[] = {
     // Ten or more characters before the ';' are not a reference; nine are.
     {u"<r><k>&#0000000065;</k></r>", u"&#0000000065;"},
     {u"<r><k>&#00000065;</k></r>", u"A"},
-    // Names fold to lower case; the capital variant is stored first.
-    {u"<r><k>&aacute;&Aacute;&dagger;&rarr;&AMP;</k></r>", u"\u00C1\u00C1\u2021\u21D2&"},
-    {u"<r><k>&#xe9;&#XE9;&eacute;&nbsp;&euro;&thetasym;</k></r>", u"\u00E9\u00E9\u00C9\u00A0\u20AC\u03D1"},
+    // Names fold to lower case, except that of a name HTML has in two letter cases
+    // the variant written is taken (a reference written otherwise gets the capital
+    // one, as folding gives it).
+    {u"<r><k>&aacute;&Aacute;&dagger;&Dagger;&rarr;&rArr;&AMP;</k></r>",
+     u"\u00E1\u00C1\u2020\u2021\u2192\u21D2&"},
+    {u"<r><k>&AACUTE;&RARR;&DAGGER;&Rarr;</k></r>", u"\u00C1\u21D2\u2021\u21D2"},
+    {u"<r><k>&#xe9;&#XE9;&eacute;&nbsp;&euro;&thetasym;</k></r>", u"\u00E9\u00E9\u00E9\u00A0\u20AC\u03D1"},
     // A non-ASCII unit stops a name.
     {u"<r><k>&am\u00E9;</k></r>", u"&am\u00E9;"},
     {u"<r><k><![CDATA[a &amp; <b>]]></k></r>", u"a &amp; <b>"},
+    // CDATA sections too short to hold their own brackets give nothing.
+    {u"<r><k><![C]]></k></r>", u""},
+    {u"<r><k>a<![CDATA]]>b<![CDATA[]]>c</k></r>", u"abc"},
     {u"<r><k>  lead and trail  </k></r>", u"  lead and trail  "},
     {u"<r><k>one<!-- note -->two</k></r>", u"onetwo"},
     {u"<r><k><!-- a -->  \n  <!-- b --></k></r>", u""},
@@ -147,6 +154,52 @@ TEST_F(Navigation, ElementsBeforeAndAfterAProblemStayReachable)
     EXPECT_EQ(Narrow(doc.GetChildText()), "1");
     ASSERT_TRUE(doc.SeekChildElement(u"c"));
     EXPECT_EQ(Narrow(doc.GetChildText()), "3");
+}
+
+// The 64 names of HTML 4.01 that come in two letter cases, with both code points.
+struct EntityPair {
+    const char16_t *capital;
+    char16_t capitalValue;
+    const char16_t *small;
+    char16_t smallValue;
+};
+
+const EntityPair kEntityPairs[] = {
+    {u"Agrave", 0xC0, u"agrave", 0xE0}, {u"Aacute", 0xC1, u"aacute", 0xE1}, {u"Acirc", 0xC2, u"acirc", 0xE2},
+    {u"Atilde", 0xC3, u"atilde", 0xE3}, {u"Auml", 0xC4, u"auml", 0xE4}, {u"Aring", 0xC5, u"aring", 0xE5},
+    {u"AElig", 0xC6, u"aelig", 0xE6}, {u"Ccedil", 0xC7, u"ccedil", 0xE7}, {u"Egrave", 0xC8, u"egrave", 0xE8},
+    {u"Eacute", 0xC9, u"eacute", 0xE9}, {u"Ecirc", 0xCA, u"ecirc", 0xEA}, {u"Euml", 0xCB, u"euml", 0xEB},
+    {u"Igrave", 0xCC, u"igrave", 0xEC}, {u"Iacute", 0xCD, u"iacute", 0xED}, {u"Icirc", 0xCE, u"icirc", 0xEE},
+    {u"Iuml", 0xCF, u"iuml", 0xEF}, {u"ETH", 0xD0, u"eth", 0xF0}, {u"Ntilde", 0xD1, u"ntilde", 0xF1},
+    {u"Ograve", 0xD2, u"ograve", 0xF2}, {u"Oacute", 0xD3, u"oacute", 0xF3}, {u"Ocirc", 0xD4, u"ocirc", 0xF4},
+    {u"Otilde", 0xD5, u"otilde", 0xF5}, {u"Ouml", 0xD6, u"ouml", 0xF6}, {u"Oslash", 0xD8, u"oslash", 0xF8},
+    {u"Ugrave", 0xD9, u"ugrave", 0xF9}, {u"Uacute", 0xDA, u"uacute", 0xFA}, {u"Ucirc", 0xDB, u"ucirc", 0xFB},
+    {u"Uuml", 0xDC, u"uuml", 0xFC}, {u"Yacute", 0xDD, u"yacute", 0xFD}, {u"THORN", 0xDE, u"thorn", 0xFE},
+    {u"Alpha", 0x391, u"alpha", 0x3B1}, {u"Beta", 0x392, u"beta", 0x3B2}, {u"Gamma", 0x393, u"gamma", 0x3B3},
+    {u"Delta", 0x394, u"delta", 0x3B4}, {u"Epsilon", 0x395, u"epsilon", 0x3B5}, {u"Zeta", 0x396, u"zeta", 0x3B6},
+    {u"Eta", 0x397, u"eta", 0x3B7}, {u"Theta", 0x398, u"theta", 0x3B8}, {u"Iota", 0x399, u"iota", 0x3B9},
+    {u"Kappa", 0x39A, u"kappa", 0x3BA}, {u"Lambda", 0x39B, u"lambda", 0x3BB}, {u"Mu", 0x39C, u"mu", 0x3BC},
+    {u"Nu", 0x39D, u"nu", 0x3BD}, {u"Xi", 0x39E, u"xi", 0x3BE}, {u"Omicron", 0x39F, u"omicron", 0x3BF},
+    {u"Pi", 0x3A0, u"pi", 0x3C0}, {u"Rho", 0x3A1, u"rho", 0x3C1}, {u"Sigma", 0x3A3, u"sigma", 0x3C3},
+    {u"Tau", 0x3A4, u"tau", 0x3C4}, {u"Upsilon", 0x3A5, u"upsilon", 0x3C5}, {u"Phi", 0x3A6, u"phi", 0x3C6},
+    {u"Chi", 0x3A7, u"chi", 0x3C7}, {u"Psi", 0x3A8, u"psi", 0x3C8}, {u"Omega", 0x3A9, u"omega", 0x3C9},
+    {u"OElig", 0x152, u"oelig", 0x153}, {u"Scaron", 0x160, u"scaron", 0x161}, {u"Yuml", 0x178, u"yuml", 0xFF},
+    {u"Dagger", 0x2021, u"dagger", 0x2020}, {u"Prime", 0x2033, u"prime", 0x2032}, {u"lArr", 0x21D0, u"larr", 0x2190},
+    {u"uArr", 0x21D1, u"uarr", 0x2191}, {u"rArr", 0x21D2, u"rarr", 0x2192}, {u"dArr", 0x21D3, u"darr", 0x2193},
+    {u"hArr", 0x21D4, u"harr", 0x2194},
+};
+
+TEST(ElementTextEntities, EachLetterCaseVariantGivesItsOwnCharacter)
+{
+    static_assert(sizeof(kEntityPairs) / sizeof(kEntityPairs[0]) == 64, "HTML 4.01 has 64 such pairs");
+    for (const EntityPair &pair : kEntityPairs) {
+        const std::u16string capital = u"&" + std::u16string(pair.capital) + u";";
+        const std::u16string small = u"&" + std::u16string(pair.small) + u";";
+        const std::u16string text = capital + small;
+        EXPECT_EQ(CXmlDocument::DecodeEntities(text.data(), static_cast<int32_t>(text.size())),
+                  std::u16string({pair.capitalValue, pair.smallValue}))
+            << Narrow(text);
+    }
 }
 
 TEST(NamedEntityTable, HoldsTheHtmlEntitiesInTheirBuckets)

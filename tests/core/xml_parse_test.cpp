@@ -63,6 +63,11 @@ const ParseCase kParseCases[] = {
     {u"<r><!-x></r>", "r", "Incorrect comment tag at offset 3", false},
     {u"<r><![x></r>", "r", "Incorrect tag at offset 3", false},
     {u"<!DOCTYPE r [<!ELEMENT r ANY><!X>]><r/>", "r", "Incorrect ! tag at offset 28", false},
+    // Quotes at a DOCTYPE's top level hide '>' too, so a quoted literal holding one
+    // keeps the declaration whole; a quote left open runs to the end of the text.
+    {u"<!DOCTYPE r SYSTEM \"q><x>.dtd\"><r/>", "r", "", true},
+    {u"<!DOCTYPE r PUBLIC '-//x>//EN' \"a>b\" [<!ELEMENT r ANY>]><r><k/></r>", "r(k)", "", true},
+    {u"<r/><!DOCTYPE r SYSTEM \"q.dtd><x/>", "r", "Doctype at offset 4 unterminated", false},
     {u"<r><a", "r~", "Element tag at offset 3 unterminated", false},
     {u"<r></r", "r~", "Element end tag at offset 3 unterminated", false},
     {u"<r><![CDATA[x]]", "r~", "CDATA Section at offset 3 unterminated", false},

@@ -65,6 +65,26 @@ std::string GeneratedDocument(size_t bytes)
     return doc;
 }
 
+// The two malformed documents that once took quadratic time, at about `bytes` bytes:
+// a paragraph of unended line breaks, and unended elements followed by as many end
+// tags that close nothing.
+std::string UnendedLineBreaks(size_t bytes)
+{
+    std::string doc = "<p>";
+    while (doc.size() + 8 + 4 <= bytes) doc += "line<br>";
+    return doc + "</p>";
+}
+
+std::string StrayEndTags(size_t bytes)
+{
+    const size_t pairs = bytes / 7;
+    std::string doc;
+    doc.reserve(pairs * 7);
+    for (size_t i = 0; i < pairs; ++i) doc += "<a>";
+    for (size_t i = 0; i < pairs; ++i) doc += "</b>";
+    return doc;
+}
+
 // Best total over `repeats` of `loops` parses; `prepare` (untimed) refills the input
 // the parse consumes or overwrites, `parse` is timed alone.
 template <typename Prepare, typename Parse>
@@ -143,5 +163,9 @@ int main(int argc, char **argv)
                 "           for UTF-8), and entities are decoded only when a text is asked for.\n");
     Measure("Strings.xml", strings, 2000, 9);
     Measure("generated 20 MB", GeneratedDocument(20u << 20), 1, 9);
+    // pugixml stops at the first mismatched end tag; the reader goes on to the end.
+    Measure("<br> x n, 1 MB", UnendedLineBreaks(1u << 20), 3, 5);
+    Measure("<a>n </b>n 1 MB", StrayEndTags(1u << 20), 3, 5);
+    std::printf("  target for the two malformed documents: ratio 0.33 or more (within 3x of pugixml)\n");
     return 0;
 }

@@ -86,7 +86,9 @@ void Lookups(CXmlDocument &doc)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size > 1 << 16) return 0;
+    // Inputs up to 1 MiB of text: long malformed documents show any cost that grows
+    // faster than the input, as a timeout.
+    if (size > (1u << 20) + 1) return 0;
     CXmlDocument doc;
     doc.text = TextOf(data, size);
     doc.Parse();
@@ -97,7 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CXmlDocument::LookupCodePage(encoding);
     CXmlDocument::LookupCodePage(doc.text.substr(0, 120));
     CXmlDocument::LooksLikeUtf8(data, static_cast<int32_t>(size));
-    // The same text parsed again in the same document reuses the node table.
+    // The same text parsed again in the same document reuses the node table (short
+    // texts only: the long ones are there to show the cost of one parse).
+    if (size > 1 << 16) return 0;
     const int32_t used = doc.usedNodes;
     doc.resultText.clear();
     doc.Parse();
