@@ -187,7 +187,10 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                 firstChild.flags &= ~XMLNODEF_FIRST;
                 firstChild.prevSibling = e;
                 element.nextSibling = element.firstChild;
-                At(At(element.parent).firstChild).prevSibling = lastChild;
+                // The parent's first child keeps its last child; that is often the
+                // element itself.
+                CXmlNode &parentsFirst = element.flags & XMLNODEF_FIRST ? element : At(At(element.parent).firstChild);
+                parentsFirst.prevSibling = lastChild;
                 element.firstChild = 0;
             }
             if (element.flags & XMLNODEF_ERROR) {
