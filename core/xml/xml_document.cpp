@@ -187,7 +187,10 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                 firstChild.flags &= ~XMLNODEF_FIRST;
                 firstChild.prevSibling = e;
                 element.nextSibling = element.firstChild;
-                At(At(element.parent).firstChild).prevSibling = lastChild;
+                // The parent's first child keeps its last child; that is often the
+                // element itself.
+                CXmlNode &parentsFirst = element.flags & XMLNODEF_FIRST ? element : At(At(element.parent).firstChild);
+                parentsFirst.prevSibling = lastChild;
                 element.firstChild = 0;
             }
             if (element.flags & XMLNODEF_ERROR) {
@@ -238,7 +241,12 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
             if (unmatchedEnd != nullptr) {
                 const char16_t *const close = *unmatchedEnd == u'>' ? unmatchedEnd : Find(unmatchedEnd, textEnd, u'>');
                 if (close != textEnd) {
+                    // Malformed text repeats such a tag: the same units again right
+                    // after it are the same tag meeting the same open elements.
+                    const size_t tagLength = static_cast<size_t>(close + 1 - p);
                     p = close + 1;
+                    while (static_cast<size_t>(textEnd - p) >= tagLength && SameUnits(p, p - tagLength, tagLength, textEnd))
+                        p += tagLength;
                     continue;
                 }
             }

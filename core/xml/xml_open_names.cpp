@@ -85,6 +85,13 @@ int32_t CXmlOpenNames::Add(int32_t point, std::u16string_view units)
     return added;
 }
 
+void CXmlOpenNames::StartEntry(int32_t point, int32_t position)
+{
+    int32_t &innermost = innermostAt[static_cast<size_t>(point)];
+    entries.push_back(Entry{point, innermost, position, 1});
+    innermost = static_cast<int32_t>(entries.size()) - 1;
+}
+
 void CXmlOpenNames::PushPieces(std::u16string_view name)
 {
     int32_t point = 0;

@@ -71,6 +71,7 @@ private:
     void Enter(int32_t point, int32_t position)
     {
         // Entries are in the order of their positions; a run ends at the last one.
+        // Growing a run is the common case and stays inline.
         if (!entries.empty()) {
             Entry &last = entries.back();
             if (last.point == point && last.position + last.count == position) {
@@ -78,10 +79,9 @@ private:
                 return;
             }
         }
-        int32_t &innermost = innermostAt[static_cast<size_t>(point)];
-        entries.push_back(Entry{point, innermost, position, 1});
-        innermost = static_cast<int32_t>(entries.size()) - 1;
+        StartEntry(point, position);
     }
+    void StartEntry(int32_t point, int32_t position);
 
     // The point after `units` from `point`: Find gives -1 when there is none, Add
     // makes it.
