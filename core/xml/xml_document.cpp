@@ -126,7 +126,6 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
     // needs no walk through the records: an element closed by its end tag is its
     // parent's last child, as nothing is added to the parent while it is open.
     int32_t lastChild = 0;
-    int32_t first = 0;
     CXmlTagStack stack(token.text.data());
     // What the scanner or a short path found at the current position.
     CXmlTagEntry entry;
@@ -167,37 +166,44 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
     // still near in memory.
     auto closeUnended = [&](int32_t keep, int32_t newParent, auto describe) {
         int32_t closedBefore = 0;
+        bool described = !resultText.empty();
         for (int32_t open = stack.Count() - 1; open >= keep; --open) {
             const int32_t e = parent;
             CXmlNode &element = At(e);
-            element.flags |= XMLNODEF_NOTENDED;
-            element.SetTagLengths(element.StartTagLength(), 0);
-            element.length = element.StartTagLength();
-            if (element.firstChild != 0) {
-                int32_t c = element.firstChild;
-                for (;;) {
-                    CXmlNode &child = At(c);
-                    child.parent = newParent;
-                    if (c == closedBefore || child.nextSibling == 0) break;
-                    c = child.nextSibling;
+            const int32_t startTagLength = element.StartTagLength();
+            element.SetTagLengths(startTagLength, 0);
+            element.length = startTagLength;
+            uint32_t elementFlags = element.flags | XMLNODEF_NOTENDED;
+            const int32_t ownFirst = element.firstChild;
+            if (ownFirst != 0) {
+                CXmlNode &firstChild = At(ownFirst);
+                CXmlNode *child = &firstChild;
+                for (int32_t c = ownFirst;;) {
+                    child->parent = newParent;
+                    if (c == closedBefore || child->nextSibling == 0) break;
+                    c = child->nextSibling;
+                    child = &At(c);
                 }
                 // The element is its parent's last child, being still open.
-                CXmlNode &firstChild = At(element.firstChild);
                 const int32_t lastChild = firstChild.prevSibling;
                 firstChild.flags &= ~XMLNODEF_FIRST;
                 firstChild.prevSibling = e;
-                element.nextSibling = element.firstChild;
+                element.nextSibling = ownFirst;
+                element.firstChild = 0;
                 // The parent's first child keeps its last child; that is often the
                 // element itself.
-                CXmlNode &parentsFirst = element.flags & XMLNODEF_FIRST ? element : At(At(element.parent).firstChild);
-                parentsFirst.prevSibling = lastChild;
-                element.firstChild = 0;
+                if (elementFlags & XMLNODEF_FIRST) element.prevSibling = lastChild;
+                else At(At(element.parent).firstChild).prevSibling = lastChild;
             }
-            if (element.flags & XMLNODEF_ERROR) {
-                element.flags &= ~XMLNODEF_ERROR;
+            if (elementFlags & XMLNODEF_ERROR) {
+                elementFlags &= ~XMLNODEF_ERROR;
                 At(element.parent).flags |= XMLNODEF_ERROR;
             }
-            if (resultText.empty()) resultText = describe(stack.Name(open), element.start);
+            element.flags = elementFlags;
+            if (!described) {
+                resultText = describe(stack.Name(open), element.start);
+                described = true;
+            }
             closedBefore = e;
             parent = element.parent;
         }
@@ -245,8 +251,8 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                     // after it are the same tag meeting the same open elements.
                     const size_t tagLength = static_cast<size_t>(close + 1 - p);
                     p = close + 1;
-                    while (static_cast<size_t>(textEnd - p) >= tagLength && SameUnits(p, p - tagLength, tagLength, textEnd))
-                        p += tagLength;
+                    const size_t repeats = static_cast<size_t>(FindPeriodEnd(p, textEnd, tagLength) - p) / tagLength;
+                    p += repeats * tagLength;
                     continue;
                 }
             }
@@ -301,23 +307,22 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
         }
         if (kind == XMLNODE_ELEMENT) {
             // A new record, linked as the last child of the innermost open element; it
-            // stays open (its tag entry pushed) unless it is an empty-element tag.
+            // stays open (its name pushed) unless it is an empty-element tag.
             if (usedNodes == nodeCapacity) GrowNodeTable(0);
             const int32_t n = usedNodes++;
-            if (first == 0) first = n;
             CXmlNode &node = At(n);
             CXmlNode &parentRecord = At(parent);
+            uint32_t nodeFlags = (level + static_cast<uint32_t>(stack.Count())) & XMLNODEF_LEVEL_MASK;
             if (lastChild == 0) {
                 parentRecord.firstChild = n;
                 node.prevSibling = n;
-                node.flags = XMLNODEF_FIRST;
+                nodeFlags |= XMLNODEF_FIRST;
             } else {
                 At(lastChild).nextSibling = n;
                 node.prevSibling = lastChild;
                 At(parentRecord.firstChild).prevSibling = n;
-                node.flags = 0;
             }
-            node.flags |= (level + static_cast<uint32_t>(stack.Count())) & XMLNODEF_LEVEL_MASK;
+            node.flags = nodeFlags;
             node.parent = parent;
             node.nextSibling = 0;
             node.firstChild = 0;
@@ -335,7 +340,7 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
         }
         switch (kind) {
         case XMLNODE_ENDTAG: {
-            while (openNames.Count() < stack.Count()) openNames.Push(stack.Name(openNames.Count()));
+            openNames.Load(stack);
             const int32_t found = openNames.Innermost(token.GetView());
             if (found < 0) {
                 unmatched = {token.GetView(), stack.Count(), usedNodes};
@@ -373,7 +378,7 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                 return u"Element '" + std::u16string(name) + u"' at offset " + FormatInt(start) +
                        u" not ended";
             });
-            return first;
+            return At(0).firstChild;
         default:
             break;
         }

@@ -119,3 +119,20 @@ inline bool SameUnits(const char16_t *a, const char16_t *b, size_t count, const 
         if (a[i] != b[i]) return false;
     return true;
 }
+
+// The first unit in [p, end) that differs from the unit `period` units before it; end
+// when there is none. p - period must lie inside the text. Text that repeats one tag
+// over and over is passed over a block at a time rather than a tag at a time.
+inline const char16_t *FindPeriodEnd(const char16_t *p, const char16_t *end, size_t period)
+{
+#if defined(Q9_XML_SCAN_IN_BLOCKS)
+    for (; end - p >= 8; p += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p - period));
+        const unsigned differ = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(x, y))) ^ 0xFFFFu;
+        if (differ != 0) return p + (__builtin_ctz(differ) >> 1);
+    }
+#endif
+    while (p < end && *p == p[-static_cast<std::ptrdiff_t>(period)]) ++p;
+    return p;
+}

@@ -106,6 +106,22 @@ void CXmlOpenNames::PushPieces(std::u16string_view name)
     lastOnePiecePoint = pieces == 1 ? point : -1;
 }
 
+void CXmlOpenNames::Load(const CXmlTagStack &stack)
+{
+    const int32_t count = stack.Count();
+    while (open < count) {
+        Push(stack.Name(open));
+        // Malformed text opens one name many times over: a run of the same one-piece
+        // name joins the run its first element grew or started at that point, at the
+        // cost of one comparison per element.
+        if (lastOnePiecePoint < 0) continue;
+        int32_t runEnd = open;
+        while (runEnd < count && stack.NameIs(runEnd, lastOnePiece)) ++runEnd;
+        entries.back().count += runEnd - open;
+        open = runEnd;
+    }
+}
+
 void CXmlOpenNames::Pop() { PopTo(open - 1); }
 
 void CXmlOpenNames::PopTo(int32_t count)

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "xml_tag_stack.h"
+
 // An end tag's name closes an open element when it equals the element's name, or the
 // element's name goes on with '=', '[' or ']' after it (a start tag's name never holds
 // the other characters that may follow, space and '/'). So every name is cut before
@@ -27,6 +29,8 @@ public:
         else PushPieces(name);
         ++open;
     }
+    // Adds the open elements of `stack` from position Count() on.
+    void Load(const CXmlTagStack &stack);
     // Removes the last element added.
     void Pop();
     // Removes the elements added after the first `count`.

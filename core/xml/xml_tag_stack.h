@@ -13,6 +13,16 @@ public:
     int32_t Count() const { return static_cast<int32_t>(names.size()); }
     std::u16string_view Name(int32_t index) const { return ViewOf(names[static_cast<size_t>(index)]); }
     std::u16string_view InnermostName() const { return names.empty() ? std::u16string_view() : ViewOf(names.back()); }
+    // Whether the name at index has exactly the units of name.
+    bool NameIs(int32_t index, std::u16string_view name) const
+    {
+        const Place place = names[static_cast<size_t>(index)];
+        if (static_cast<size_t>(place.length) != name.size()) return false;
+        const char16_t *const units = text + place.start;
+        for (size_t i = 0; i < name.size(); ++i)
+            if (units[i] != name[i]) return false;
+        return true;
+    }
 
     // name lies in the text.
     void Push(std::u16string_view name)

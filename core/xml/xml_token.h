@@ -43,4 +43,4 @@ private:
 };
 
 // A-Z, '_', ':' and everything above 0x60 (a-z and all beyond ASCII) may start a name.
-inline bool IsNameStart(char16_t c) { return (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || c > 0x60; }
+inline bool IsNameStart(char16_t c) { return c > 0x60 || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':'; }

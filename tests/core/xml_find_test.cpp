@@ -74,4 +74,25 @@ TEST(XmlFind, SameUnitsComparesExactlyTheCountGiven)
     }
 }
 
+TEST(XmlFind, PeriodEndStopsAtTheFirstUnitThatBreaksTheRepeat)
+{
+    // A tag of `period` units written over and over, broken at `breakAt` (or not at
+    // all), searched from just after its first copy: in blocks, across a block's
+    // edge and in the unit loop after the last whole block.
+    const std::u16string tag = u"</abc>";
+    for (size_t period = 1; period <= tag.size(); ++period) {
+        for (size_t length = period; length <= 40; ++length) {
+            for (size_t breakAt = period; breakAt <= length; ++breakAt) {
+                std::u16string text;
+                while (text.size() < length) text += tag.substr(0, period);
+                text.resize(length);
+                if (breakAt < length) text[breakAt] = u'#';
+                const char16_t *begin = text.data();
+                SCOPED_TRACE(::testing::Message() << "period " << period << " length " << length << " break " << breakAt);
+                EXPECT_EQ(FindPeriodEnd(begin + period, begin + length, period) - begin, static_cast<ptrdiff_t>(breakAt));
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -63,6 +63,10 @@ const MalformedCase kMalformedCases[] = {
      "End tag 'p' at offset " + std::to_string(3 + 8 * kRun) + " does not match start tag 'br' at offset " +
          std::to_string(3 + 8 * (kRun - 1) + 4)},
     {u"<r><a><a><a></b></b></b></r>", 0, "r(a~ a~ a~)", "No start tag for end tag 'b' at offset 12"},
+    // A long run of one end tag that closes nothing is passed over a block at a time;
+    // the end tag after it, which begins like it, still closes its element.
+    {u"<r><a>" + Repeat(u"</b>", kRun) + u"</a></r>", 0, "r(a)", "No start tag for end tag 'b' at offset 6"},
+    {u"<r><a>" + Repeat(u"</b>", kRun) + u"</b </a></r>", 0, "r(a~)", "No start tag for end tag 'b' at offset 6"},
     {u"<r>" + Repeat(u"<a>", kRun) + Repeat(u"</b>", kRun) + u"</r>", 0, "r(" + RepeatTree("a~", kRun) + ")",
      "No start tag for end tag 'b' at offset " + std::to_string(3 + 3 * kRun)},
     // y keeps its unended child z, and z's child w follows it there; x's children
@@ -81,6 +85,7 @@ const MalformedCase kMalformedCases[] = {
     // nothing: each closes the innermost of that name still open.
     {u"<r><a><a><a></b></a></b><a></a></r>", 0, "r(a~ a~ a a)", "No start tag for end tag 'b' at offset 12"},
     {u"<r><a><a><b><a></x></a></a></r>", 0, "r(a~ a(b~ a))", "No start tag for end tag 'x' at offset 15"},
+    {u"<r><a><a><a><a><a><b></x></a></r>", 0, "r(a~ a~ a~ a~ a(b~))", "No start tag for end tag 'x' at offset 21"},
     // Without regard to letter case: "A" closes "a", up to the first non-ASCII unit.
     {u"<r><a><b></A><\u00C9a></\u00C9A></r>", XMLF_NOCASE, "r(a(b~) ?a~)",
      "End tag 'A' at offset 9 does not match start tag 'b' at offset 6"},
