@@ -85,13 +85,16 @@ std::string StrayEndTags(size_t bytes)
     return doc;
 }
 
-// Best total over `repeats` of `loops` parses; `prepare` (untimed) refills the input
-// the parse consumes or overwrites, `parse` is timed alone.
+// One side of a comparison: `prepare` (untimed) refills the input the parse consumes
+// or overwrites, `parse` is timed alone.
 template <typename Prepare, typename Parse>
-double BestSecondsPerParse(int loops, int repeats, Prepare prepare, Parse parse)
-{
-    double best = 1e30;
-    for (int r = 0; r < repeats; ++r) {
+struct Contender {
+    Prepare prepare;
+    Parse parse;
+    double best = 1e30;  // the best total of `loops` parses so far
+
+    void Round(int loops)
+    {
         double total = 0;
         for (int i = 0; i < loops; ++i) {
             prepare();
@@ -101,7 +104,12 @@ double BestSecondsPerParse(int loops, int repeats, Prepare prepare, Parse parse)
         }
         best = std::min(best, total);
     }
-    return best / loops;
+};
+
+template <typename Prepare, typename Parse>
+Contender<Prepare, Parse> MakeContender(Prepare prepare, Parse parse)
+{
+    return {prepare, parse};
 }
 
 void Measure(const char *label, const std::string &utf8, int loops, int repeats)
@@ -109,28 +117,36 @@ void Measure(const char *label, const std::string &utf8, int loops, int repeats)
     // pugixml parses in place, so its buffer is refilled before every parse.
     std::vector<char> buffer(utf8.size());
     size_t pugiChildren = 0;
-    const double theirs = BestSecondsPerParse(
-        loops, repeats, [&] { std::memcpy(buffer.data(), utf8.data(), utf8.size()); },
-        [&] {
-            pugi::xml_document pdoc;
-            pdoc.load_buffer_inplace(buffer.data(), buffer.size());
-            pugiChildren = static_cast<size_t>(std::distance(pdoc.first_child().begin(), pdoc.first_child().end()));
-        });
+    auto theirs = MakeContender([&] { std::memcpy(buffer.data(), utf8.data(), utf8.size()); },
+                                [&] {
+                                    pugi::xml_document pdoc;
+                                    pdoc.load_buffer_inplace(buffer.data(), buffer.size());
+                                    pugiChildren = static_cast<size_t>(
+                                        std::distance(pdoc.first_child().begin(), pdoc.first_child().end()));
+                                });
 
     // q9xml parses the UTF-16 text the loader leaves in the document.
     CXmlDocument doc;
     const std::u16string text = Utf16Of(utf8);
     doc.text = text;
-    const double ours = BestSecondsPerParse(
-        loops, repeats, [&] { doc.resultText.clear(); }, [&] { doc.Parse(); });
+    auto ours = MakeContender([&] { doc.resultText.clear(); }, [&] { doc.Parse(); });
+
+    // The two take turns, so that a busy spell of the machine meets both, and the best
+    // round of each counts.
+    for (int r = 0; r < repeats; ++r) {
+        theirs.Round(loops);
+        ours.Round(loops);
+    }
     int32_t children = 0;
     doc.RewindPosition();
     doc.SeekElement();
     while (doc.SeekChildElement(u"")) ++children;
 
     const double mb = static_cast<double>(utf8.size()) / 1e6;
+    const double ourSeconds = ours.best / loops, theirSeconds = theirs.best / loops;
     std::printf("%-16s %7.3f MB  q9xml %7.1f MB/s  pugixml %7.1f MB/s  ratio %.2f  (%d elements; root children %d / %zu)\n",
-                label, mb, mb / ours, mb / theirs, theirs / ours, doc.usedNodes - 1, children, pugiChildren);
+                label, mb, mb / ourSeconds, mb / theirSeconds, theirSeconds / ourSeconds, doc.usedNodes - 1, children,
+                pugiChildren);
 }
 
 }  // namespace
@@ -164,8 +180,8 @@ int main(int argc, char **argv)
     Measure("Strings.xml", strings, 2000, 9);
     Measure("generated 20 MB", GeneratedDocument(20u << 20), 1, 9);
     // pugixml stops at the first mismatched end tag; the reader goes on to the end.
-    Measure("<br> x n, 1 MB", UnendedLineBreaks(1u << 20), 3, 5);
-    Measure("<a>n </b>n 1 MB", StrayEndTags(1u << 20), 3, 5);
+    Measure("<br> x n, 1 MB", UnendedLineBreaks(1u << 20), 3, 15);
+    Measure("<a>n </b>n 1 MB", StrayEndTags(1u << 20), 3, 15);
     std::printf("  target for the two malformed documents: ratio 0.33 or more (within 3x of pugixml)\n");
     return 0;
 }
