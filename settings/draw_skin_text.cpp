@@ -5,7 +5,26 @@
 #include <memory>
 #include <utility>
 
-#include "sans_serif_font.h"
+namespace {
+
+// The generic sans-serif family, or, on a system that has none of the faces it stands
+// for (a bare Wine), the sans-serif face the system maps a nameless Swiss font to.
+std::unique_ptr<Gdiplus::Font> SansSerifFont(HDC dc, float size)
+{
+    if (const Gdiplus::FontFamily *generic = Gdiplus::FontFamily::GenericSansSerif()) {
+        auto font = std::make_unique<Gdiplus::Font>(generic, size, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+        if (font->GetLastStatus() == Gdiplus::Ok) return font;
+    }
+    const int height = -static_cast<int>(size * static_cast<float>(::GetDeviceCaps(dc, LOGPIXELSY)) / 72.0f + 0.5f);
+    HFONT mapped = ::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"");
+    if (!mapped) return nullptr;
+    auto font = std::make_unique<Gdiplus::Font>(dc, mapped);
+    ::DeleteObject(mapped);
+    return font;
+}
+
+}  // namespace
 
 void DrawSkinTextColor(HDC dc, CString text, float size, int alignment, DWORD colour, float x, float y, float width,
                        float height)

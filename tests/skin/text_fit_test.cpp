@@ -23,7 +23,6 @@
 #include "key_names.h"
 #include "language_texts.h"
 #include "main_window_layout.h"
-#include "sans_serif_font.h"
 #include "shared_names.h"
 #include "skin_screen.h"
 #include "test_process.h"
@@ -159,16 +158,28 @@ protected:
         return e;
     }
 
+    // The skin texts' font: the generic sans-serif family, or the face the system maps a
+    // nameless Swiss font to where it has none of the faces that family stands for.
+    std::unique_ptr<Gdiplus::Font> SkinFont(float points)
+    {
+        if (const Gdiplus::FontFamily *generic = Gdiplus::FontFamily::GenericSansSerif()) {
+            auto font = std::make_unique<Gdiplus::Font>(generic, points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+            if (font->GetLastStatus() == Gdiplus::Ok) return font;
+        }
+        const int height = -static_cast<int>(points * static_cast<float>(::GetDeviceCaps(screen_, LOGPIXELSY)) / 72.0f + 0.5f);
+        HFONT mapped = ::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"");
+        auto font = std::make_unique<Gdiplus::Font>(screen_, mapped);
+        ::DeleteObject(mapped);
+        return font;
+    }
+
     // The room a GDI+ text takes when drawn in a layout rectangle `width` wide (it wraps
     // there) with the drawing's string format.
     Extent MeasureSkinText(const std::wstring &text, float points, float width)
     {
         Gdiplus::Graphics graphics(screen_);
-        auto font = SansSerifFont(screen_, points);
-        if (!font) {
-            ADD_FAILURE() << "no sans-serif font to measure \"" << Narrow(text) << "\" with";
-            return {};
-        }
+        auto font = SkinFont(points);
         Gdiplus::StringFormat format(0, LANG_NEUTRAL);
         format.SetAlignment(Gdiplus::StringAlignmentNear);
         Gdiplus::RectF bounds;

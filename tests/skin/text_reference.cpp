@@ -3,9 +3,27 @@
 #include <algorithm>
 #include <memory>
 
-#include "sans_serif_font.h"
-
 namespace skintest {
+namespace {
+
+// The generic sans-serif family; on a Wine without any of the faces it stands for, the
+// face the system maps a nameless Swiss font to, as the skinned windows do.
+std::unique_ptr<Gdiplus::Font> SansSerif(HDC dc, float points)
+{
+    if (const Gdiplus::FontFamily *generic = Gdiplus::FontFamily::GenericSansSerif()) {
+        auto font = std::make_unique<Gdiplus::Font>(generic, points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+        if (font->GetLastStatus() == Gdiplus::Ok) return font;
+    }
+    const int height = -static_cast<int>(points * static_cast<float>(::GetDeviceCaps(dc, LOGPIXELSY)) / 72.0f + 0.5f);
+    HFONT mapped = ::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"");
+    if (!mapped) return nullptr;
+    auto font = std::make_unique<Gdiplus::Font>(dc, mapped);
+    ::DeleteObject(mapped);
+    return font;
+}
+
+}  // namespace
 
 ReferencePicture::ReferencePicture(const std::wstring &background, int width, int height,
                                    const std::vector<ReferenceText> &texts)
@@ -22,7 +40,7 @@ ReferencePicture::ReferencePicture(const std::wstring &background, int width, in
     }
     for (const ReferenceText &t : texts) {
         Gdiplus::Graphics graphics(memory);
-        const auto font = SansSerifFont(memory, t.points);
+        const auto font = SansSerif(memory, t.points);
         if (!font) continue;
         Gdiplus::StringFormat format(0, LANG_NEUTRAL);
         format.SetAlignment(static_cast<Gdiplus::StringAlignment>(t.alignment));
