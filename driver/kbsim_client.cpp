@@ -33,9 +33,9 @@ bool Client::setState(const KBSIM_STATE &state)
 
 bool Client::inject(std::uint32_t event) { return control(KBSIM_IOCTL_INJECT, &event, sizeof event, nullptr, 0); }
 
-bool Client::failRequest(std::uint32_t code, std::uint32_t nth)
+bool Client::failRequest(std::uint32_t code, std::uint32_t nth, std::uint32_t count)
 {
-    KBSIM_FAILURE failure{code, nth};
+    KBSIM_FAILURE failure{code, nth, count};
     return control(KBSIM_IOCTL_FAIL, &failure, sizeof failure, nullptr, 0);
 }
 

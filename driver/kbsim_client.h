@@ -29,7 +29,9 @@ public:
     bool getState(KBSIM_STATE &state);
     bool setState(const KBSIM_STATE &state);
     bool inject(std::uint32_t event);
-    bool failRequest(std::uint32_t code, std::uint32_t nth = 1);
+    // Fails the nth next request with `code` (0: any request) and the count - 1 matching
+    // requests right after it.
+    bool failRequest(std::uint32_t code, std::uint32_t nth = 1, std::uint32_t count = 1);
     bool setActive(std::uint8_t profile);
     // While held, the event request reports the pending value on every call.
     bool holdEvent(bool hold);

@@ -85,6 +85,13 @@ static BOOLEAN InjectedFailureHits(ULONG code)
     if (g_failure.nth == 0) return FALSE;
     if (g_failure.code != 0 && g_failure.code != code) return FALSE;
     if (++g_failureSeen < g_failure.nth) return FALSE;
+    /* The failures that remain after this one fail the very next matching requests. */
+    if (g_failure.count > 1) {
+        --g_failure.count;
+        g_failure.nth = 1;
+        g_failureSeen = 0;
+        return TRUE;
+    }
     RtlZeroMemory(&g_failure, sizeof g_failure);
     g_failureSeen = 0;
     return TRUE;

@@ -35,11 +35,13 @@ typedef struct KBSIM_STATE {
     KBSIM_PROFILE profiles[KBSIM_PROFILE_COUNT];
 } KBSIM_STATE;
 
-/* Fail the nth request (1 = the next one) whose code is `code`; code 0 counts every
-   request of the keyboard's own interface. */
+/* Fail the nth request (1 = the next one) whose code is `code` and the count - 1 such
+   requests that follow it (count 0 counts as 1); code 0 counts every request of the
+   keyboard's own interface. */
 typedef struct KBSIM_FAILURE {
     unsigned int code;
     unsigned int nth;
+    unsigned int count;
 } KBSIM_FAILURE;
 
 /* One log record, followed by inputBytes bytes of the request's input. */

@@ -12,7 +12,7 @@ int usage()
 {
     std::fwprintf(stderr,
         L"usage: kbsim install | uninstall | start | stop | reset | state | log\n"
-        L"       kbsim event VALUE | fail CODE [N] | set-active N\n");
+        L"       kbsim event VALUE | fail CODE [N [COUNT]] | set-active N\n");
     return 2;
 }
 
@@ -104,14 +104,17 @@ int wmain(int argc, wchar_t **argv)
 
     kbsim::Client client;
     if (!client.open()) return report(false, L"opening the device");
-    unsigned long a = 0, b = 1;
+    unsigned long a = 0, b = 1, c = 1;
     if (command == L"reset") return report(client.reset(), L"reset");
     if (command == L"state") return printState(client);
     if (command == L"log") return printLog(client);
     if (command == L"event" && argc == 3 && parseNumber(argv[2], a))
         return report(client.inject(static_cast<std::uint32_t>(a)), L"event");
-    if (command == L"fail" && (argc == 3 || argc == 4) && parseNumber(argv[2], a) && (argc == 3 || parseNumber(argv[3], b)))
-        return report(client.failRequest(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b)), L"fail");
+    if (command == L"fail" && argc >= 3 && argc <= 5 && parseNumber(argv[2], a) && (argc < 4 || parseNumber(argv[3], b)) &&
+        (argc < 5 || parseNumber(argv[4], c)))
+        return report(client.failRequest(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
+                                         static_cast<std::uint32_t>(c)),
+                      L"fail");
     if (command == L"set-active" && argc == 3 && parseNumber(argv[2], a))
         return report(client.setActive(static_cast<std::uint8_t>(a)), L"set-active");
     return usage();

@@ -330,3 +330,24 @@ TEST_F(KeyboardTransferTest, WriteWithoutMonitorShowsWarningAndEndsProcess)
 }
 
 }  // namespace
+
+// ---- the simulated keyboard's refusals -----------------------------------------------
+
+TEST_F(KeyboardTransferTest, ARunOfRefusalsFailsThatManyMatchingRequestsInARow)
+{
+    // Mode requests 2, 3 and 4 are refused; a select in between is not counted and passes.
+    ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_MODE, 2, 3));
+    std::uint8_t mode = 0, profile = 2;
+    EXPECT_TRUE(CUSBDriver::GetMode(&mode));
+    EXPECT_FALSE(CUSBDriver::GetMode(&mode));
+    EXPECT_TRUE(CUSBDriver::SelectProfile(&profile));
+    EXPECT_FALSE(CUSBDriver::GetMode(&mode));
+    EXPECT_FALSE(CUSBDriver::GetMode(&mode));
+    EXPECT_TRUE(CUSBDriver::GetMode(&mode));
+    EXPECT_TRUE(CUSBDriver::GetMode(&mode));
+
+    const std::vector<bool> failed = {false, true, false, true, true, false, false};
+    auto log = requestLog();
+    ASSERT_EQ(log.size(), failed.size());
+    for (size_t i = 0; i < log.size(); ++i) EXPECT_EQ(log[i].failed, failed[i]) << "request " << i;
+}
