@@ -119,8 +119,8 @@ protected:
     }
 };
 
-// The seen fault: the program button, then the macro-key dialog's OK while Open was up,
-// then a program chosen: the record was saved before the chooser returned.
+// The macro-key dialog's OK does nothing while its program chooser is up: the record is
+// saved only once a program has been chosen, and then with that program.
 TEST_F(FileDialogOwner, TheMacroKeyDialogWaitsForItsProgramChooser)
 {
     wchar_t full[MAX_PATH] = {};
@@ -190,8 +190,8 @@ TEST_F(FileDialogOwner, TheProfileDialogsFileDialogsKeepItsSelection)
     }
 }
 
-// The seen fault: Import with row 1 selected, a click on row 3 beside the Open window,
-// then a file chosen: the record went into profile 3.
+// An import goes into the row that was selected when its file dialog opened (row 1),
+// even after a click on row 3 beside the Open window.
 TEST_F(FileDialogOwner, AnImportLandsInTheRowSelectedWhenItsFileDialogOpened)
 {
     Start();
