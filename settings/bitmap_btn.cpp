@@ -1,5 +1,7 @@
 #include "bitmap_btn.h"
 
+#include <algorithm>
+
 #include "button_tooltip.h"
 #include "mouse_over_tracking.h"
 
@@ -159,7 +161,11 @@ void CBitmapBtn::DrawTexts(CDC &dc)
         dc.SetTextAlign(TA_LEFT);
         TextOutInColumn(dc, kInfoText1X, kInfoTextY, kInfoText2X - kInfoColumnGap, cutHeight, infoText1);
         TextOutInColumn(dc, kInfoText2X, kInfoTextY, kInfoThirdDefaultX - kInfoColumnGap, cutHeight, infoText2);
-        const int x3 = InfoThirdTextX(dc.GetTextExtent(infoText2).cx);
+        // The program follows the name as it is shown: cut at its column, a long name
+        // would otherwise leave a gap as wide as its hidden part before the program.
+        const int shownNameWidth =
+            std::min<int>(dc.GetTextExtent(infoText2).cx, kInfoThirdDefaultX - kInfoColumnGap - kInfoText2X);
+        const int x3 = InfoThirdTextX(shownNameWidth);
         const int w3 = dc.GetTextExtent(infoText3).cx;
         TextOutInColumn(dc, x3, kInfoTextY, kInfoThirdRightEdge, cutHeight, FitInfoThirdText(infoText3, x3, w3));
         TextOutInColumn(dc, kInfoText4X, kInfoTextY, cutWidth - kInfoRim, cutHeight, infoText4);

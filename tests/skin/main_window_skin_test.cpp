@@ -287,7 +287,9 @@ TEST_F(MainWindowSkin, ProfileLineShowsItsFourTextsAndMacroLabelsSitAsPlaced)
 
 // Long texts stay in their own columns of the profile line: a long profile name stops
 // before the separator ahead of the program's column, and a program name whose
-// shortening still runs long stops before the automatic-switch text's column.
+// shortening still runs long stops before the automatic-switch text's column. The
+// program's column starts where it always does, also after a name that was cut: the
+// cut name leaves no gap before it.
 TEST_F(MainWindowSkin, ProfileLineKeepsEachTextInItsColumn)
 {
     struct Case {
@@ -300,9 +302,12 @@ TEST_F(MainWindowSkin, ProfileLineKeepsEachTextInItsColumn)
         // Wide letters first and narrow ones last: cutting characters by their average
         // width leaves the wide ones, which would run past x 450.
         {L"Racing", L"WWWWWWWWWWWWWWWWWWWWWWWWiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii.exe", 250, 440, 450, 455},
+        // A name wider than its column (over 130 pixels): the program still starts at
+        // x 250, right after the separator, not after the name's full width.
+        {L"WWWWWWWWWWWWWWWW", L"WWWW.exe", 250, 262, 244, 250},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.clearFrom);
+        SCOPED_TRACE(testing::Message() << "case " << &c - cases);
         tagQ9_SETTINGINFO block{};
         MakeDefaultSettingsBlock(block);
         block.curProfile = 1;
