@@ -69,6 +69,8 @@ private:
     void ChooseProgram(int row);
     // A message box over the dialog naming the file and what went wrong.
     void ReportTransferFailure(const wchar_t *path, ProfileFileResult result);
+    // A message box over the dialog: import and export need a selected row.
+    void ReportNoRowSelected();
 
     std::unique_ptr<Gdiplus::Bitmap> images_[IMAGE_COUNT];
     CBitmap sheets_[3];  // normal, over, down, for the CBitmapBtn buttons

@@ -1,5 +1,6 @@
 // The profile dialog's export and import of profile files, and the report of a transfer
-// that did not happen: after the user chose a file, silence would read as success.
+// that did not happen: after the user chose a file, silence would read as success; with
+// no row selected there is nothing to transfer, which is said before a file is asked for.
 #include "language_texts.h"
 #include "profile_dialog.h"
 
@@ -25,6 +26,10 @@ const wchar_t *TransferTextKey(ProfileFileResult result)
 
 void CBmpProfileDlg::OnExportProfile()
 {
+    if (!SelectedRecord()) {
+        ReportNoRowSelected();
+        return;
+    }
     CString filter;
     filter.Format(kProfileFilterFormat, L"Profile");
     CFileDialog chooser(FALSE, L".Q9", L"*.Q9", OFN_OVERWRITEPROMPT, filter);
@@ -50,6 +55,10 @@ void CBmpProfileDlg::WriteProfileFile(const wchar_t *path)
 
 void CBmpProfileDlg::OnImportProfile()
 {
+    if (!SelectedRecord()) {
+        ReportNoRowSelected();
+        return;
+    }
     CString filter;
     filter.Format(kProfileFilterFormat, L"Profile");
     CFileDialog chooser(TRUE, L".Q9", L"*.Q9", OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, filter);
@@ -77,4 +86,10 @@ void CBmpProfileDlg::ReportTransferFailure(const wchar_t *path, ProfileFileResul
     // The language text is shown as the file holds it, never used as a format.
     const std::wstring message = std::wstring(path) + L"\n\n" + GetLanguageText(kTransferSection, key);
     MessageBox(message.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CBmpProfileDlg::ReportNoRowSelected()
+{
+    // Said before any file dialog: a file chosen with no row to act on would go nowhere.
+    MessageBox(GetLanguageText(kTransferSection, L"NOROW").c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
 }

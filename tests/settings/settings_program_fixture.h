@@ -48,6 +48,8 @@ protected:
     HWND clickForDialog(POINT point);
     // The program's message box owned by `owner` (nullptr: any owner), within `timeout`.
     HWND waitForMessageBox(HWND owner, std::chrono::milliseconds timeout);
+    // What a message box says: the texts of its static controls, one after the other.
+    static std::wstring messageBoxText(HWND box);
     // Pumps this thread (so the stand-in receives) until the monitor has `n` messages.
     bool waitForMonitorMessages(size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Sends WM_DEVICECHANGE with a device-interface broadcast naming `name`.

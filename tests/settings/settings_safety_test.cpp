@@ -86,6 +86,8 @@ constexpr POINT kResetOk = {172, 120};
 constexpr POINT kProfileButton = {450, 367};
 constexpr POINT kProfileOk = {471, 260};
 constexpr POINT kProfileImport = {84, 219}, kProfileExport = {192, 219};
+// What the shipped language file has the dialog say when no row is selected.
+constexpr const wchar_t *kNoRowText = L"No profile is selected.";
 
 class SettingsProfileOutsideRange : public SettingsProgramTest,
                                     public ::testing::WithParamInterface<ProfileNumberCase> {
@@ -134,18 +136,6 @@ protected:
     {
         return PumpUntil([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }, 5s);
     }
-    // Clicks `button` of `dialog`, and types `path` into the file dialog it opens.
-    void ChooseFile(HWND dialog, POINT button, const std::wstring &path)
-    {
-        ASSERT_TRUE(ClickWindow(dialog, button.x, button.y));
-        HWND files = waitForDialog({window, dialog});
-        ASSERT_NE(files, nullptr) << "no file dialog";
-        PumpMessages(500ms);
-        ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key ctrl+a BackSpace type --delay 20 '" + path + L"'"), 0);
-        ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key Return"), 0);
-        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(files) || !::IsWindowVisible(files); }, 8s));
-        PumpMessages(400ms);
-    }
     void ConfirmDialogAt(POINT opener, POINT ok)
     {
         HWND dialog = clickForDialog(opener);
@@ -182,29 +172,27 @@ TEST_P(SettingsProfileOutsideRange, MacroKeysResetAndTheProfileDialogAddressNoPr
     ConfirmDialogAt(Centre(FixedButtonLayout[FIXED_RESET].rect), kResetOk);
     ExpectNothingAddressed();
 
-    // The profile dialog opens with no row selected: an export writes no file, an
-    // import replaces no record, and OK changes nothing.
-    const std::wstring exported = TestsFolder() + L"no row selected.Q9";
-    const std::wstring imported = TestsFolder() + L"profile to import.Q9";
-    ::DeleteFileW(exported.c_str());
-    tagQ9_PROFILEINFO record = block.profiles[0];
-    CopyTextField(record.profileName, L"Imported");
-    {
-        classlib::UniqueHandle file(
-            ::CreateFileW(imported.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-        DWORD written = 0;
-        ASSERT_TRUE(file && ::WriteFile(file.get(), &record, sizeof record, &written, nullptr));
-    }
+    // The profile dialog opens with no row selected: export and import each say so over
+    // the dialog before any file dialog opens, and OK changes nothing.
     HWND profiles = clickForDialog(kProfileButton);
     ASSERT_NE(profiles, nullptr);
-    ChooseFile(profiles, kProfileExport, exported);
-    EXPECT_EQ(::GetFileAttributesW(exported.c_str()), INVALID_FILE_ATTRIBUTES) << "a profile was exported";
-    ChooseFile(profiles, kProfileImport, imported);
+    for (POINT button : {kProfileExport, kProfileImport}) {
+        SCOPED_TRACE(button.x == kProfileExport.x ? "export" : "import");
+        ASSERT_TRUE(ClickWindow(profiles, button.x, button.y));
+        HWND box = waitForMessageBox(profiles, 8s);
+        ASSERT_NE(box, nullptr) << "no word to the user";
+        const std::wstring text = messageBoxText(box);
+        EXPECT_NE(text.find(kNoRowText), std::wstring::npos) << std::string(text.begin(), text.end());
+        EXPECT_EQ(waitForDialog({window, profiles, box}, 500ms), nullptr) << "a file dialog opened beside it";
+        ASSERT_TRUE(TypeKeys(box, L"Return"));
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(box); }, 5s));
+        EXPECT_EQ(waitForDialog({window, profiles}, 1500ms), nullptr) << "a file dialog opened after it";
+        EXPECT_TRUE(::IsWindowVisible(profiles));
+    }
     ASSERT_TRUE(ClickWindow(profiles, kProfileOk.x, kProfileOk.y));
     ASSERT_TRUE(WaitClosed(profiles));
     PumpMessages(300ms);
     ExpectNothingAddressed();
-    ::DeleteFileW(imported.c_str());
 
     // Resetting all profiles writes profiles 3, 2 and 1 only, and ends on profile 1.
     ConfirmDialogAt(Centre(FixedButtonLayout[FIXED_RESETALL].rect), kResetOk);
