@@ -156,4 +156,55 @@ TEST(FileDialog, WithoutAnActiveWindowTheMainWindowOwnsIt)
     app.m_pMainWnd = nullptr;
 }
 
+// A main window and a popup it owns (a modeless dialog of the program): the file dialog
+// opened from the popup, or from a control of it, is owned by the popup, and the main
+// window at the top of the owner chain takes no input either while it is open. With
+// no window active, the popup the main window showed last owns it.
+TEST(FileDialog, TheTopOfTheOwnerChainIsDisabledWhileItIsOpen)
+{
+    struct Case {
+        const char *name;
+        bool popupActive;   // else no window of the thread is active
+        bool childAsParent;  // the program names a control of the popup as the parent
+    };
+    const Case cases[] = {
+        {"the popup active, no owner named", true, false},
+        {"the popup active, a control of the popup named", true, true},
+        {"no window active, no owner named", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CWinApp app;
+        CWnd mainWindow, popup, control;
+        ASSERT_TRUE(mainWindow.CreateEx(0, L"STATIC", L"main", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr));
+        ASSERT_TRUE(popup.CreateEx(0, L"STATIC", L"popup", WS_POPUP | WS_VISIBLE, 40, 40, 100, 100, mainWindow.m_hWnd,
+                                   nullptr));
+        ASSERT_TRUE(control.Create(L"BUTTON", L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &popup, 100));
+        app.m_pMainWnd = &mainWindow;
+        ::SetActiveWindow(mainWindow.m_hWnd);
+        ::SetActiveWindow(popup.m_hWnd);
+        ASSERT_EQ(::GetActiveWindow(), popup.m_hWnd);
+        if (!c.popupActive) {
+            ::SetActiveWindow(nullptr);
+            ASSERT_EQ(::GetActiveWindow(), nullptr);
+            ASSERT_EQ(::GetLastActivePopup(mainWindow.m_hWnd), popup.m_hWnd);
+        }
+        {
+            FileDialogWatch watch({mainWindow.m_hWnd, popup.m_hWnd}, {mainWindow.m_hWnd, popup.m_hWnd});
+            CFileDialog chooser(TRUE, nullptr, L"*.exe", OFN_FILEMUSTEXIST, L"(*.exe)|*.exe||",
+                                c.childAsParent ? &control : nullptr);
+            EXPECT_EQ(chooser.DoModal(), IDCANCEL);
+            ASSERT_NE(watch.sighting.dialog, nullptr) << "no file dialog showed";
+            EXPECT_EQ(watch.sighting.owner, popup.m_hWnd);
+            EXPECT_TRUE(watch.sighting.enabledWhileOpen.empty())
+                << watch.sighting.enabledWhileOpen.size() << " window(s) took input while the file dialog was open";
+        }
+        EXPECT_TRUE(::IsWindowEnabled(mainWindow.m_hWnd));
+        EXPECT_TRUE(::IsWindowEnabled(popup.m_hWnd));
+        app.m_pMainWnd = nullptr;
+        popup.DestroyWindow();
+        mainWindow.DestroyWindow();
+    }
+}
+
 }  // namespace
