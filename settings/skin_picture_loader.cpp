@@ -30,18 +30,20 @@ std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const std::wstring &path)
     return picture;
 }
 
-SkinPictureLoader::Sheet DecodeSheet(const std::wstring &path)
+}  // namespace
+
+SkinPictureLoader::Sheet SkinPictureLoader::DecodeSheet(const std::wstring &path)
 {
-    SkinPictureLoader::Sheet sheet;
+    Sheet sheet;
     sheet.picture = LoadPicture(path);
     HBITMAP bitmap = nullptr;
     if (sheet.picture && sheet.picture->GetHBITMAP(Gdiplus::Color(0), &bitmap) == Gdiplus::Ok) sheet.bitmap = bitmap;
     return sheet;
 }
 
-SkinPictureLoader::Media DecodeMedia(const std::wstring &mediaFolder)
+SkinPictureLoader::Media SkinPictureLoader::DecodeMedia(const std::wstring &mediaFolder)
 {
-    SkinPictureLoader::Media media;
+    Media media;
     // One bitmap object holds the masks one after the other.
     CBitmap mask;
     for (int i = 0; i < MEDIA_BUTTON_COUNT; ++i) {
@@ -55,6 +57,8 @@ SkinPictureLoader::Media DecodeMedia(const std::wstring &mediaFolder)
     }
     return media;
 }
+
+namespace {
 
 void Release(SkinPictureLoader::Sheet &sheet)
 {
@@ -110,14 +114,20 @@ std::optional<Result> SkinPictureLoader::PendingDecode<Result>::leftover()
 std::thread SkinPictureLoader::StartThread(std::function<void()> work) { return std::thread(std::move(work)); }
 
 SkinPictureLoader::SkinPictureLoader(const std::wstring &skinFolder, const ThreadStarter &startThread)
+    : SkinPictureLoader(skinFolder, startThread, Decoders())
+{
+}
+
+SkinPictureLoader::SkinPictureLoader(const std::wstring &skinFolder, const ThreadStarter &startThread,
+                                     const Decoders &decoders)
 {
     const wchar_t *const names[SHEET_COUNT] = {L"bk_n.png", L"bk_o.png", L"bk_d.png"};
     for (int i = 0; i < SHEET_COUNT; ++i) {
         const std::wstring path = skinFolder + names[i];
-        sheets_[i].start([path] { return DecodeSheet(path); }, startThread);
+        sheets_[i].start([decode = decoders.sheet, path] { return decode(path); }, startThread);
     }
     const std::wstring mediaFolder = skinFolder + L"MediaButton\\";
-    media_.start([mediaFolder] { return DecodeMedia(mediaFolder); }, startThread);
+    media_.start([decode = decoders.media, mediaFolder] { return decode(mediaFolder); }, startThread);
 }
 
 SkinPictureLoader::~SkinPictureLoader()

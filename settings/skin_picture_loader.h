@@ -41,8 +41,18 @@ public:
     using ThreadStarter = std::function<std::thread(std::function<void()> work)>;
     static std::thread StartThread(std::function<void()> work);
 
+    // Decode the sheet at a full path, and the media keys' pictures of a folder (ending
+    // in a backslash). Either may throw (a decoder out of memory).
+    static Sheet DecodeSheet(const std::wstring &path);
+    static Media DecodeMedia(const std::wstring &mediaFolder);
+    struct Decoders {
+        std::function<Sheet(const std::wstring &path)> sheet = DecodeSheet;
+        std::function<Media(const std::wstring &mediaFolder)> media = DecodeMedia;
+    };
+
     // skinFolder ends in a backslash.
     explicit SkinPictureLoader(const std::wstring &skinFolder, const ThreadStarter &startThread = StartThread);
+    SkinPictureLoader(const std::wstring &skinFolder, const ThreadStarter &startThread, const Decoders &decoders);
     // Waits for the workers; whatever was not taken is released.
     ~SkinPictureLoader();
     SkinPictureLoader(const SkinPictureLoader &) = delete;
