@@ -31,7 +31,7 @@ constexpr int kListId = 257;
 constexpr int kLoopId = 1002;
 constexpr int kDelayId = 1004;
 constexpr int kListItemHeight = 20;
-constexpr int kG1Position = 59;  // macro key G1
+constexpr int kG1Position = fixture::kMacroKeyPositions[0];
 
 std::string Narrow(const std::wstring &text) { return std::string(text.begin(), text.end()); }
 using skintest::ToCRect;
@@ -82,7 +82,7 @@ protected:
         KBSIM_STATE state = keyboardState();
         KBSIM_PROFILE &profile = state.profiles[state.active - 1];
         std::memcpy(&profile.macroData[slot * 96], area.data(), 96);
-        if (!entry.empty()) std::memcpy(&profile.keyTable[MacroKeyTableIndex[slot] * 4], entry.data(), 4);
+        if (!entry.empty()) std::memcpy(&profile.keyTable[fixture::kMacroKeyPositions[slot] * 4], entry.data(), 4);
         setKeyboardState(state);
     }
 
@@ -160,7 +160,7 @@ protected:
     Bytes KeyboardEntry(int slot)
     {
         const KBSIM_STATE state = keyboardState();
-        const unsigned char *p = &state.profiles[state.active - 1].keyTable[MacroKeyTableIndex[slot] * 4];
+        const unsigned char *p = &state.profiles[state.active - 1].keyTable[fixture::kMacroKeyPositions[slot] * 4];
         return Bytes(p, p + 4);
     }
     tagQ9_KEYFUNCINFO StoredRecord(int slot)
@@ -515,7 +515,7 @@ TEST_F(MacroKeyDialog, KeysTypedIntoTheProgramFileDialogAreNotCaptured)
         Bytes entry, area;
         const wchar_t *label;
     };
-    const Bytes macroCode = Code(DefaultKeyTable[MacroKeyTableIndex[0]]);
+    const Bytes macroCode = fixture::DefaultCodeBytes(kG1Position);
     const Case cases[] = {
         {"key mode, cancelled", false, L"key x", {L"key Escape"}, false, nullptr, {0x00, 0x1B, 0x00, 0x00}, Bytes(96, 0),
          L"X"},
@@ -615,7 +615,7 @@ TEST_F(MacroKeyDialog, AProfileSwitchWhileOpenPutsRecordAndEntryIntoTheSameProfi
     const Bytes keyB{0x00, 0x05, 0x00, 0x00};
     {
         KBSIM_STATE state = keyboardState();
-        std::memcpy(&state.profiles[1].keyTable[MacroKeyTableIndex[0] * 4], keyB.data(), 4);
+        std::memcpy(&state.profiles[1].keyTable[kG1Position * 4], keyB.data(), 4);
         setKeyboardState(state);
     }
     Start();
@@ -631,16 +631,16 @@ TEST_F(MacroKeyDialog, AProfileSwitchWhileOpenPutsRecordAndEntryIntoTheSameProfi
 
     const KBSIM_STATE state = keyboardState();
     ASSERT_EQ(state.active, 2);
-    const Bytes entry(&state.profiles[1].keyTable[MacroKeyTableIndex[0] * 4],
-                      &state.profiles[1].keyTable[MacroKeyTableIndex[0] * 4] + 4);
-    EXPECT_EQ(entry, Code(DefaultKeyTable[MacroKeyTableIndex[0]])) << "the macro key would not play its macro";
+    const Bytes entry(&state.profiles[1].keyTable[kG1Position * 4],
+                      &state.profiles[1].keyTable[kG1Position * 4] + 4);
+    EXPECT_EQ(entry, fixture::DefaultCodeBytes(kG1Position)) << "the macro key would not play its macro";
     EXPECT_EQ(Bytes(&state.profiles[1].macroData[0], &state.profiles[1].macroData[0] + 96),
               Area(1, {0x00, 0x06, 0x80, 0x06}));
     const tagQ9_SETTINGINFO block = storedSettings();
     EXPECT_EQ(block.curProfile, 2);
     EXPECT_EQ(block.profiles[1].keyFuncs[0].funcMode, MACROKEY_MODE_MACRO);
     EXPECT_EQ(std::wstring(block.profiles[1].keyFuncs[0].label), L"C C ");
-    EXPECT_EQ(Code(block.profiles[1].keyTable[MacroKeyTableIndex[0]]), Code(DefaultKeyTable[MacroKeyTableIndex[0]]));
+    EXPECT_EQ(Code(block.profiles[1].keyTable[kG1Position]), fixture::DefaultCodeBytes(kG1Position));
     // Profile 1 keeps what it had.
     EXPECT_EQ(std::wstring(block.profiles[0].keyFuncs[0].label), L"");
     EXPECT_EQ(Bytes(&state.profiles[0].macroData[0], &state.profiles[0].macroData[0] + 96), Bytes(96, 0));
