@@ -54,21 +54,21 @@ void CMacroDlg::FillStepList()
 LRESULT CMacroDlg::OnHookKeyEvent(WPARAM wParam, LPARAM lParam)
 {
     const std::uint32_t now = ::GetTickCount();
+    const bool release = (lParam & HOOK_FLAG_RELEASE) != 0;
+    const size_t key = static_cast<size_t>(wParam & 0xFF);
+    // A key held over the end of the file dialog belongs to that dialog up to its release,
+    // wherever the focus has gone since.
+    if (m_keysHeldOverChooser.test(key)) {
+        if (release) m_keysHeldOverChooser.reset(key);
+        m_lastTick = now;
+        m_lastVk = 0;
+        return 0;
+    }
     // Digits typed into the edits are not steps.
     if (EditHasFocus()) {
         m_lastTick = now;
         m_lastVk = 0;
         return 0;
-    }
-    const bool release = (lParam & HOOK_FLAG_RELEASE) != 0;
-    const size_t key = static_cast<size_t>(wParam & 0xFF);
-    if (m_releasesToDrop.test(key)) {
-        m_releasesToDrop.reset(key);
-        if (release) {
-            m_lastTick = now;
-            m_lastVk = 0;
-            return 0;
-        }
     }
     if (m_keyFunc.funcMode == MACROKEY_MODE_KEY) {
         if (!release) {

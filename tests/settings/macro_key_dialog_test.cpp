@@ -544,6 +544,56 @@ TEST_F(MacroKeyDialog, KeysTypedIntoTheProgramFileDialogAreNotCaptured)
     }
 }
 
+// A key still held when the file dialog ends, past the point where it repeats, is
+// neither the key to send nor steps of the macro: none of its events count until it is
+// released. In the chosen cases the tab is clicked back while the key is still down.
+TEST_F(MacroKeyDialog, AKeyHeldAsTheProgramFileDialogEndsIsNotCaptured)
+{
+    const std::wstring path = ProgramPath();
+    struct Case {
+        const char *name;
+        bool macro;  // the macro tab, else the key tab
+        bool chosen;  // a program chosen with Enter, else cancelled with Escape
+        Bytes entry, area;
+        const wchar_t *label;
+    };
+    const Bytes macroCode = fixture::DefaultCodeBytes(kG1Position);
+    const Case cases[] = {
+        {"key mode, cancelled", false, false, {0x00, 0x1B, 0x00, 0x00}, Bytes(96, 0), L"X"},
+        {"key mode, chosen", false, true, {0x00, 0x1B, 0x00, 0x00}, Bytes(96, 0), L"X"},
+        {"macro mode, cancelled", true, false, macroCode, Area(1, {0x00, 0x04, 0x80, 0x04, 0x00, 0x05, 0x80, 0x05}),
+         L"A A B B "},
+        {"macro mode, chosen", true, true, macroCode, Area(1, {0x00, 0x05, 0x80, 0x05}), L"B B "},
+    };
+    Start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Open(), nullptr);
+        const MacroButtonIndex tab = c.macro ? MACRO_BTN_MACROTAB : MACRO_BTN_KEYTAB;
+        Click(tab);
+        Xdo(c.macro ? L"key a" : L"key x");
+        Click(MACRO_BTN_PROGRAM);
+        std::vector<std::wstring> typing;
+        if (c.chosen) {
+            const SkinRect &r = MacroButtonLayout[tab];
+            typing = {L"key End shift+Home BackSpace", L"type --delay 20 '" + path + L"'",
+                      L"keydown Return sleep 0.5 mousemove --sync --window " + std::to_wstring(X11WindowOf(dialog)) +
+                          L" " + std::to_wstring((r.left + r.right) / 2) + L" " +
+                          std::to_wstring((r.top + r.bottom) / 2) + L" click 1 sleep 1.5 keyup Return"};
+        } else {
+            typing = {L"keydown Escape sleep 1.5 keyup Escape"};
+        }
+        TypeIntoFileDialog(typing);
+        if (c.macro) Xdo(L"key b");
+        Finish(MACRO_BTN_OK);
+        EXPECT_EQ(KeyboardEntry(0), c.entry);
+        EXPECT_EQ(KeyboardArea(0), c.area);
+        const tagQ9_KEYFUNCINFO record = StoredRecord(0);
+        EXPECT_EQ(record.funcMode, c.macro ? MACROKEY_MODE_MACRO : MACROKEY_MODE_KEY);
+        EXPECT_EQ(std::wstring(record.label), c.label);
+    }
+}
+
 // Keys reach the dialog only through the hook library: the ones the dialog manager moves
 // the focus with are recorded like any other and leave the focus where it is, so digits
 // after them are steps and not the loop count.
