@@ -134,6 +134,9 @@ void CMacroDlg::KeepEditWithin(CEdit &edit, int low, int high)
     CString text;
     text.Format(L"%d", value < low ? low : high);
     edit.SetWindowText(text);  // raises EN_CHANGE once more, now in range
+    // The new text leaves the caret in front of it, where the next digit would join the
+    // corrected number; selected, the number is replaced by the next digit instead.
+    edit.SetSel(0, -1);
 }
 
 void CMacroDlg::OnEnChangeLoopCount() { KeepEditWithin(m_editLoop, 0, MACRO_MAX_LOOP); }

@@ -469,6 +469,52 @@ TEST_F(MacroKeyDialog, TheEditsKeepTheirRangesAndSetDelayChangesOnlyADelayItem)
     EXPECT_EQ(KeyboardArea(0), Area(200, {0x14, 0x04, 0x80, 0x04}));
 }
 
+// A number corrected into its range is selected, so that the next digit typed replaces
+// it instead of going in front of it; a number in range keeps the caret where it was.
+TEST_F(MacroKeyDialog, ACorrectedNumberIsReplacedByTheNextDigitTyped)
+{
+    struct Case {
+        const char *name;
+        MacroControlIndex edit;
+        int id;
+        const wchar_t *keys;       // typed into the edit, ending in a correction
+        const wchar_t *corrected;  // the edit's text after it
+        const wchar_t *then;       // typed next
+        const wchar_t *result;
+    };
+    const Case cases[] = {
+        {"loop count above 200", MACRO_CTL_LOOP, kLoopId, L"key End shift+Home 2 0 5", L"200", L"key 7 5", L"75"},
+        {"delay above 127", MACRO_CTL_DELAY, kDelayId, L"key End shift+Home 1 2 8", L"127", L"key 9", L"9"},
+        {"delay emptied", MACRO_CTL_DELAY, kDelayId, L"key End shift+Home 2 4 End BackSpace BackSpace", L"1", L"key 5",
+         L"5"},
+    };
+    Start();
+    ASSERT_NE(Open(), nullptr);
+    Click(MACRO_BTN_MACROTAB);
+    Click(MACRO_BTN_AUTODELAY);
+    Xdo(L"keydown a sleep 0.5 keyup a");
+    ASSERT_EQ(Steps().size(), 3u);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A click's synchronous move waits for the pointer to move: it may still be on
+        // the edit from the case before.
+        ASSERT_EQ(RunXdotool(L"mousemove_relative 1 0"), 0);
+        ClickControl(c.edit);
+        Xdo(c.keys);
+        EXPECT_EQ(ControlText(c.id), c.corrected);
+        Xdo(c.then);
+        EXPECT_EQ(ControlText(c.id), c.result);
+    }
+    EXPECT_EQ(Steps().size(), 3u);
+    // The pause set is the one typed last: 5 units.
+    ClickStep(1);
+    ASSERT_EQ(SelectedStep(), 1);
+    Click(MACRO_BTN_SETDELAY);
+    EXPECT_EQ(Steps(), (std::vector<std::wstring>{L"A", L"250 ms", L"A"}));
+    Finish(MACRO_BTN_OK);
+    EXPECT_EQ(KeyboardArea(0), Area(75, {0x05, 0x04, 0x80, 0x04}));
+}
+
 TEST_F(MacroKeyDialog, AStoredMacroOpensListedAndTheMacroTabDiscardsIt)
 {
     // A record in key mode whose keyboard area plays A, a pause of 150 ms, then B.
