@@ -670,6 +670,39 @@ TEST_F(MacroKeyDialog, NavigationKeysAreRecordedAndDoNotMoveTheFocus)
     }
 }
 
+// Inside the loop and delay edits the arrows move the caret as in any edit, while a
+// macro is being recorded too, and no key typed there becomes a step.
+TEST_F(MacroKeyDialog, InsideTheEditsTheArrowsMoveTheCaretAndNothingIsRecorded)
+{
+    struct Case {
+        const char *name;
+        MacroControlIndex edit;
+        int id;
+        const wchar_t *keys;
+        const wchar_t *text;
+        int loop;  // the loop count stored
+    };
+    // 132 lies outside the delay's range: its case types another number of that shape.
+    const Case cases[] = {
+        {"loop count", MACRO_CTL_LOOP, kLoopId, L"key End shift+Home BackSpace 1 2 Left 3", L"132", 132},
+        {"delay", MACRO_CTL_DELAY, kDelayId, L"key End shift+Home 1 2 Left 0", L"102", 1},
+    };
+    Start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Open(), nullptr);
+        Click(MACRO_BTN_MACROTAB);
+        Xdo(L"key a");
+        ASSERT_EQ(Steps().size(), 2u);
+        ClickControl(c.edit);
+        Xdo(c.keys);
+        EXPECT_EQ(ControlText(c.id), c.text);
+        EXPECT_EQ(Steps().size(), 2u);
+        Finish(MACRO_BTN_OK);
+        EXPECT_EQ(KeyboardArea(0), Area(c.loop, {0x00, 0x04, 0x80, 0x04}));
+    }
+}
+
 // A macro key that already plays a macro opens in macro mode, where the edits show: the
 // first keys typed are still recorded, not typed into the loop count.
 TEST_F(MacroKeyDialog, AReopenedMacroRecordsTheFirstKeysTyped)
