@@ -129,6 +129,28 @@ protected:
         PumpMessages(std::chrono::milliseconds(300));
     }
 
+    // Opens the dialog on the macro tab with auto-delay on and records A held for half a
+    // second: its press, the pause and its release.
+    void OpenWithAHeldKeyRecorded()
+    {
+        ASSERT_NE(Open(), nullptr);
+        Click(MACRO_BTN_MACROTAB);
+        Click(MACRO_BTN_AUTODELAY);
+        Xdo(L"keydown a sleep 0.5 keyup a");
+        ASSERT_EQ(Steps().size(), 3u);
+    }
+
+    // G1 on the keyboard (its key-table entry and macro area) and in the registry (its
+    // record's mode and label).
+    void ExpectG1Holds(std::int32_t mode, const Bytes &entry, const Bytes &area, const wchar_t *label)
+    {
+        EXPECT_EQ(KeyboardEntry(0), entry);
+        EXPECT_EQ(KeyboardArea(0), area);
+        const tagQ9_KEYFUNCINFO record = StoredRecord(0);
+        EXPECT_EQ(record.funcMode, mode);
+        EXPECT_EQ(std::wstring(record.label), label);
+    }
+
     // Another process's controls answer only through messages.
     HWND Child(int id) { return ::GetDlgItem(dialog, id); }
     std::wstring ControlText(int id)
@@ -434,11 +456,7 @@ TEST_F(MacroKeyDialog, AMacroHoldsAtMostFortySixSteps)
 TEST_F(MacroKeyDialog, TheEditsKeepTheirRangesAndSetDelayChangesOnlyADelayItem)
 {
     Start();
-    ASSERT_NE(Open(), nullptr);
-    Click(MACRO_BTN_MACROTAB);
-    Click(MACRO_BTN_AUTODELAY);
-    Xdo(L"keydown a sleep 0.5 keyup a");
-    ASSERT_EQ(Steps().size(), 3u);
+    ASSERT_NO_FATAL_FAILURE(OpenWithAHeldKeyRecorded());
 
     // Digits typed into the edits are no steps.
     ClickControl(MACRO_CTL_LOOP);
@@ -489,11 +507,7 @@ TEST_F(MacroKeyDialog, ACorrectedNumberIsReplacedByTheNextDigitTyped)
          L"5"},
     };
     Start();
-    ASSERT_NE(Open(), nullptr);
-    Click(MACRO_BTN_MACROTAB);
-    Click(MACRO_BTN_AUTODELAY);
-    Xdo(L"keydown a sleep 0.5 keyup a");
-    ASSERT_EQ(Steps().size(), 3u);
+    ASSERT_NO_FATAL_FAILURE(OpenWithAHeldKeyRecorded());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // A click's synchronous move waits for the pointer to move: it may still be on
@@ -582,11 +596,7 @@ TEST_F(MacroKeyDialog, KeysTypedIntoTheProgramFileDialogAreNotCaptured)
         if (c.backToMode) Click(c.macro ? MACRO_BTN_MACROTAB : MACRO_BTN_KEYTAB);
         if (c.after) Xdo(c.after);
         Finish(MACRO_BTN_OK);
-        EXPECT_EQ(KeyboardEntry(0), c.entry);
-        EXPECT_EQ(KeyboardArea(0), c.area);
-        const tagQ9_KEYFUNCINFO record = StoredRecord(0);
-        EXPECT_EQ(record.funcMode, c.macro ? MACROKEY_MODE_MACRO : MACROKEY_MODE_KEY);
-        EXPECT_EQ(std::wstring(record.label), c.label);
+        ExpectG1Holds(c.macro ? MACROKEY_MODE_MACRO : MACROKEY_MODE_KEY, c.entry, c.area, c.label);
     }
 }
 
@@ -632,11 +642,7 @@ TEST_F(MacroKeyDialog, AKeyHeldAsTheProgramFileDialogEndsIsNotCaptured)
         TypeIntoFileDialog(typing);
         if (c.macro) Xdo(L"key b");
         Finish(MACRO_BTN_OK);
-        EXPECT_EQ(KeyboardEntry(0), c.entry);
-        EXPECT_EQ(KeyboardArea(0), c.area);
-        const tagQ9_KEYFUNCINFO record = StoredRecord(0);
-        EXPECT_EQ(record.funcMode, c.macro ? MACROKEY_MODE_MACRO : MACROKEY_MODE_KEY);
-        EXPECT_EQ(std::wstring(record.label), c.label);
+        ExpectG1Holds(c.macro ? MACROKEY_MODE_MACRO : MACROKEY_MODE_KEY, c.entry, c.area, c.label);
     }
 }
 
