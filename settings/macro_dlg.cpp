@@ -291,10 +291,10 @@ BOOL CMacroDlg::ChooseProgramFile(CFileDialog &chooser)
     if (m_pfnSetHookStatus) m_pfnSetHookStatus(0);
     const INT_PTR result = chooser.DoModal();
     if (m_pfnSetHookStatus) {
-        // The key that closed the file dialog may still be down: its release is no step.
-        m_releasesToDrop.reset();
+        // The key that closed the file dialog may still be down, and repeating.
+        m_keysHeldOverChooser.reset();
         for (int vk = 1; vk < 256; ++vk)
-            if (::GetAsyncKeyState(vk) & 0x8000) m_releasesToDrop.set(static_cast<size_t>(vk));
+            if (::GetAsyncKeyState(vk) & 0x8000) m_keysHeldOverChooser.set(static_cast<size_t>(vk));
         m_pfnSetHookStatus(1);
     }
     return result == IDOK;

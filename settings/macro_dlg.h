@@ -70,8 +70,9 @@ protected:
     // Whether this run has recorded a step yet: until then there is no pause to measure,
     // also when the list already holds a macro read from the keyboard.
     bool m_recordedInThisRun = false;
-    // Keys held when the file dialog ended: their releases were typed into that dialog.
-    std::bitset<256> m_releasesToDrop;
+    // Keys held when the file dialog ended: they were typed into that dialog, so none of
+    // their events (the repeats of the press included) count until their release.
+    std::bitset<256> m_keysHeldOverChooser;
 
     Gdiplus::Bitmap *m_imgNormal = nullptr;  // the background in macro mode
     Gdiplus::Bitmap *m_imgOver = nullptr;

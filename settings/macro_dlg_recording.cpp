@@ -54,21 +54,21 @@ void CMacroDlg::FillStepList()
 LRESULT CMacroDlg::OnHookKeyEvent(WPARAM wParam, LPARAM lParam)
 {
     const std::uint32_t now = ::GetTickCount();
+    const bool release = (lParam & HOOK_FLAG_RELEASE) != 0;
+    const size_t key = static_cast<size_t>(wParam & 0xFF);
+    // A key held over the end of the file dialog belongs to that dialog up to its release,
+    // wherever the focus has gone since.
+    if (m_keysHeldOverChooser.test(key)) {
+        if (release) m_keysHeldOverChooser.reset(key);
+        m_lastTick = now;
+        m_lastVk = 0;
+        return 0;
+    }
     // Digits typed into the edits are not steps.
     if (EditHasFocus()) {
         m_lastTick = now;
         m_lastVk = 0;
         return 0;
-    }
-    const bool release = (lParam & HOOK_FLAG_RELEASE) != 0;
-    const size_t key = static_cast<size_t>(wParam & 0xFF);
-    if (m_releasesToDrop.test(key)) {
-        m_releasesToDrop.reset(key);
-        if (release) {
-            m_lastTick = now;
-            m_lastVk = 0;
-            return 0;
-        }
     }
     if (m_keyFunc.funcMode == MACROKEY_MODE_KEY) {
         if (!release) {
@@ -134,6 +134,9 @@ void CMacroDlg::KeepEditWithin(CEdit &edit, int low, int high)
     CString text;
     text.Format(L"%d", value < low ? low : high);
     edit.SetWindowText(text);  // raises EN_CHANGE once more, now in range
+    // The new text leaves the caret in front of it, where the next digit would join the
+    // corrected number; selected, the number is replaced by the next digit instead.
+    edit.SetSel(0, -1);
 }
 
 void CMacroDlg::OnEnChangeLoopCount() { KeepEditWithin(m_editLoop, 0, MACRO_MAX_LOOP); }

@@ -31,7 +31,7 @@ constexpr int kListId = 257;
 constexpr int kLoopId = 1002;
 constexpr int kDelayId = 1004;
 constexpr int kListItemHeight = 20;
-constexpr int kG1Position = 59;  // macro key G1
+constexpr int kG1Position = fixture::kMacroKeyPositions[0];
 
 std::string Narrow(const std::wstring &text) { return std::string(text.begin(), text.end()); }
 using skintest::ToCRect;
@@ -82,7 +82,7 @@ protected:
         KBSIM_STATE state = keyboardState();
         KBSIM_PROFILE &profile = state.profiles[state.active - 1];
         std::memcpy(&profile.macroData[slot * 96], area.data(), 96);
-        if (!entry.empty()) std::memcpy(&profile.keyTable[MacroKeyTableIndex[slot] * 4], entry.data(), 4);
+        if (!entry.empty()) std::memcpy(&profile.keyTable[fixture::kMacroKeyPositions[slot] * 4], entry.data(), 4);
         setKeyboardState(state);
     }
 
@@ -129,6 +129,28 @@ protected:
         PumpMessages(std::chrono::milliseconds(300));
     }
 
+    // Opens the dialog on the macro tab with auto-delay on and records A held for half a
+    // second: its press, the pause and its release.
+    void OpenWithAHeldKeyRecorded()
+    {
+        ASSERT_NE(Open(), nullptr);
+        Click(MACRO_BTN_MACROTAB);
+        Click(MACRO_BTN_AUTODELAY);
+        Xdo(L"keydown a sleep 0.5 keyup a");
+        ASSERT_EQ(Steps().size(), 3u);
+    }
+
+    // G1 on the keyboard (its key-table entry and macro area) and in the registry (its
+    // record's mode and label).
+    void ExpectG1Holds(std::int32_t mode, const Bytes &entry, const Bytes &area, const wchar_t *label)
+    {
+        EXPECT_EQ(KeyboardEntry(0), entry);
+        EXPECT_EQ(KeyboardArea(0), area);
+        const tagQ9_KEYFUNCINFO record = StoredRecord(0);
+        EXPECT_EQ(record.funcMode, mode);
+        EXPECT_EQ(std::wstring(record.label), label);
+    }
+
     // Another process's controls answer only through messages.
     HWND Child(int id) { return ::GetDlgItem(dialog, id); }
     std::wstring ControlText(int id)
@@ -160,7 +182,7 @@ protected:
     Bytes KeyboardEntry(int slot)
     {
         const KBSIM_STATE state = keyboardState();
-        const unsigned char *p = &state.profiles[state.active - 1].keyTable[MacroKeyTableIndex[slot] * 4];
+        const unsigned char *p = &state.profiles[state.active - 1].keyTable[fixture::kMacroKeyPositions[slot] * 4];
         return Bytes(p, p + 4);
     }
     tagQ9_KEYFUNCINFO StoredRecord(int slot)
@@ -434,11 +456,7 @@ TEST_F(MacroKeyDialog, AMacroHoldsAtMostFortySixSteps)
 TEST_F(MacroKeyDialog, TheEditsKeepTheirRangesAndSetDelayChangesOnlyADelayItem)
 {
     Start();
-    ASSERT_NE(Open(), nullptr);
-    Click(MACRO_BTN_MACROTAB);
-    Click(MACRO_BTN_AUTODELAY);
-    Xdo(L"keydown a sleep 0.5 keyup a");
-    ASSERT_EQ(Steps().size(), 3u);
+    ASSERT_NO_FATAL_FAILURE(OpenWithAHeldKeyRecorded());
 
     // Digits typed into the edits are no steps.
     ClickControl(MACRO_CTL_LOOP);
@@ -467,6 +485,48 @@ TEST_F(MacroKeyDialog, TheEditsKeepTheirRangesAndSetDelayChangesOnlyADelayItem)
     EXPECT_EQ(SelectedStep(), 1);
     Finish(MACRO_BTN_OK);
     EXPECT_EQ(KeyboardArea(0), Area(200, {0x14, 0x04, 0x80, 0x04}));
+}
+
+// A number corrected into its range is selected, so that the next digit typed replaces
+// it instead of going in front of it; a number in range keeps the caret where it was.
+TEST_F(MacroKeyDialog, ACorrectedNumberIsReplacedByTheNextDigitTyped)
+{
+    struct Case {
+        const char *name;
+        MacroControlIndex edit;
+        int id;
+        const wchar_t *keys;       // typed into the edit, ending in a correction
+        const wchar_t *corrected;  // the edit's text after it
+        const wchar_t *then;       // typed next
+        const wchar_t *result;
+    };
+    const Case cases[] = {
+        {"loop count above 200", MACRO_CTL_LOOP, kLoopId, L"key End shift+Home 2 0 5", L"200", L"key 7 5", L"75"},
+        {"delay above 127", MACRO_CTL_DELAY, kDelayId, L"key End shift+Home 1 2 8", L"127", L"key 9", L"9"},
+        {"delay emptied", MACRO_CTL_DELAY, kDelayId, L"key End shift+Home 2 4 End BackSpace BackSpace", L"1", L"key 5",
+         L"5"},
+    };
+    Start();
+    ASSERT_NO_FATAL_FAILURE(OpenWithAHeldKeyRecorded());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A click's synchronous move waits for the pointer to move: it may still be on
+        // the edit from the case before.
+        ASSERT_EQ(RunXdotool(L"mousemove_relative 1 0"), 0);
+        ClickControl(c.edit);
+        Xdo(c.keys);
+        EXPECT_EQ(ControlText(c.id), c.corrected);
+        Xdo(c.then);
+        EXPECT_EQ(ControlText(c.id), c.result);
+    }
+    EXPECT_EQ(Steps().size(), 3u);
+    // The pause set is the one typed last: 5 units.
+    ClickStep(1);
+    ASSERT_EQ(SelectedStep(), 1);
+    Click(MACRO_BTN_SETDELAY);
+    EXPECT_EQ(Steps(), (std::vector<std::wstring>{L"A", L"250 ms", L"A"}));
+    Finish(MACRO_BTN_OK);
+    EXPECT_EQ(KeyboardArea(0), Area(75, {0x05, 0x04, 0x80, 0x04}));
 }
 
 TEST_F(MacroKeyDialog, AStoredMacroOpensListedAndTheMacroTabDiscardsIt)
@@ -515,7 +575,7 @@ TEST_F(MacroKeyDialog, KeysTypedIntoTheProgramFileDialogAreNotCaptured)
         Bytes entry, area;
         const wchar_t *label;
     };
-    const Bytes macroCode = Code(DefaultKeyTable[MacroKeyTableIndex[0]]);
+    const Bytes macroCode = fixture::DefaultCodeBytes(kG1Position);
     const Case cases[] = {
         {"key mode, cancelled", false, L"key x", {L"key Escape"}, false, nullptr, {0x00, 0x1B, 0x00, 0x00}, Bytes(96, 0),
          L"X"},
@@ -536,11 +596,53 @@ TEST_F(MacroKeyDialog, KeysTypedIntoTheProgramFileDialogAreNotCaptured)
         if (c.backToMode) Click(c.macro ? MACRO_BTN_MACROTAB : MACRO_BTN_KEYTAB);
         if (c.after) Xdo(c.after);
         Finish(MACRO_BTN_OK);
-        EXPECT_EQ(KeyboardEntry(0), c.entry);
-        EXPECT_EQ(KeyboardArea(0), c.area);
-        const tagQ9_KEYFUNCINFO record = StoredRecord(0);
-        EXPECT_EQ(record.funcMode, c.macro ? MACROKEY_MODE_MACRO : MACROKEY_MODE_KEY);
-        EXPECT_EQ(std::wstring(record.label), c.label);
+        ExpectG1Holds(c.macro ? MACROKEY_MODE_MACRO : MACROKEY_MODE_KEY, c.entry, c.area, c.label);
+    }
+}
+
+// A key still held when the file dialog ends, past the point where it repeats, is
+// neither the key to send nor steps of the macro: none of its events count until it is
+// released. In the chosen cases the tab is clicked back while the key is still down.
+TEST_F(MacroKeyDialog, AKeyHeldAsTheProgramFileDialogEndsIsNotCaptured)
+{
+    const std::wstring path = ProgramPath();
+    struct Case {
+        const char *name;
+        bool macro;  // the macro tab, else the key tab
+        bool chosen;  // a program chosen with Enter, else cancelled with Escape
+        Bytes entry, area;
+        const wchar_t *label;
+    };
+    const Bytes macroCode = fixture::DefaultCodeBytes(kG1Position);
+    const Case cases[] = {
+        {"key mode, cancelled", false, false, {0x00, 0x1B, 0x00, 0x00}, Bytes(96, 0), L"X"},
+        {"key mode, chosen", false, true, {0x00, 0x1B, 0x00, 0x00}, Bytes(96, 0), L"X"},
+        {"macro mode, cancelled", true, false, macroCode, Area(1, {0x00, 0x04, 0x80, 0x04, 0x00, 0x05, 0x80, 0x05}),
+         L"A A B B "},
+        {"macro mode, chosen", true, true, macroCode, Area(1, {0x00, 0x05, 0x80, 0x05}), L"B B "},
+    };
+    Start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Open(), nullptr);
+        const MacroButtonIndex tab = c.macro ? MACRO_BTN_MACROTAB : MACRO_BTN_KEYTAB;
+        Click(tab);
+        Xdo(c.macro ? L"key a" : L"key x");
+        Click(MACRO_BTN_PROGRAM);
+        std::vector<std::wstring> typing;
+        if (c.chosen) {
+            const SkinRect &r = MacroButtonLayout[tab];
+            typing = {L"key End shift+Home BackSpace", L"type --delay 20 '" + path + L"'",
+                      L"keydown Return sleep 0.5 mousemove --sync --window " + std::to_wstring(X11WindowOf(dialog)) +
+                          L" " + std::to_wstring((r.left + r.right) / 2) + L" " +
+                          std::to_wstring((r.top + r.bottom) / 2) + L" click 1 sleep 1.5 keyup Return"};
+        } else {
+            typing = {L"keydown Escape sleep 1.5 keyup Escape"};
+        }
+        TypeIntoFileDialog(typing);
+        if (c.macro) Xdo(L"key b");
+        Finish(MACRO_BTN_OK);
+        ExpectG1Holds(c.macro ? MACROKEY_MODE_MACRO : MACROKEY_MODE_KEY, c.entry, c.area, c.label);
     }
 }
 
@@ -571,6 +673,39 @@ TEST_F(MacroKeyDialog, NavigationKeysAreRecordedAndDoNotMoveTheFocus)
         EXPECT_EQ(ControlText(kLoopId), L"1");
         Finish(MACRO_BTN_OK);
         EXPECT_EQ(KeyboardArea(0), Area(1, c.steps));
+    }
+}
+
+// Inside the loop and delay edits the arrows move the caret as in any edit, while a
+// macro is being recorded too, and no key typed there becomes a step.
+TEST_F(MacroKeyDialog, InsideTheEditsTheArrowsMoveTheCaretAndNothingIsRecorded)
+{
+    struct Case {
+        const char *name;
+        MacroControlIndex edit;
+        int id;
+        const wchar_t *keys;
+        const wchar_t *text;
+        int loop;  // the loop count stored
+    };
+    // 132 lies outside the delay's range: its case types another number of that shape.
+    const Case cases[] = {
+        {"loop count", MACRO_CTL_LOOP, kLoopId, L"key End shift+Home BackSpace 1 2 Left 3", L"132", 132},
+        {"delay", MACRO_CTL_DELAY, kDelayId, L"key End shift+Home 1 2 Left 0", L"102", 1},
+    };
+    Start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Open(), nullptr);
+        Click(MACRO_BTN_MACROTAB);
+        Xdo(L"key a");
+        ASSERT_EQ(Steps().size(), 2u);
+        ClickControl(c.edit);
+        Xdo(c.keys);
+        EXPECT_EQ(ControlText(c.id), c.text);
+        EXPECT_EQ(Steps().size(), 2u);
+        Finish(MACRO_BTN_OK);
+        EXPECT_EQ(KeyboardArea(0), Area(c.loop, {0x00, 0x04, 0x80, 0x04}));
     }
 }
 
@@ -615,7 +750,7 @@ TEST_F(MacroKeyDialog, AProfileSwitchWhileOpenPutsRecordAndEntryIntoTheSameProfi
     const Bytes keyB{0x00, 0x05, 0x00, 0x00};
     {
         KBSIM_STATE state = keyboardState();
-        std::memcpy(&state.profiles[1].keyTable[MacroKeyTableIndex[0] * 4], keyB.data(), 4);
+        std::memcpy(&state.profiles[1].keyTable[kG1Position * 4], keyB.data(), 4);
         setKeyboardState(state);
     }
     Start();
@@ -631,16 +766,16 @@ TEST_F(MacroKeyDialog, AProfileSwitchWhileOpenPutsRecordAndEntryIntoTheSameProfi
 
     const KBSIM_STATE state = keyboardState();
     ASSERT_EQ(state.active, 2);
-    const Bytes entry(&state.profiles[1].keyTable[MacroKeyTableIndex[0] * 4],
-                      &state.profiles[1].keyTable[MacroKeyTableIndex[0] * 4] + 4);
-    EXPECT_EQ(entry, Code(DefaultKeyTable[MacroKeyTableIndex[0]])) << "the macro key would not play its macro";
+    const Bytes entry(&state.profiles[1].keyTable[kG1Position * 4],
+                      &state.profiles[1].keyTable[kG1Position * 4] + 4);
+    EXPECT_EQ(entry, fixture::DefaultCodeBytes(kG1Position)) << "the macro key would not play its macro";
     EXPECT_EQ(Bytes(&state.profiles[1].macroData[0], &state.profiles[1].macroData[0] + 96),
               Area(1, {0x00, 0x06, 0x80, 0x06}));
     const tagQ9_SETTINGINFO block = storedSettings();
     EXPECT_EQ(block.curProfile, 2);
     EXPECT_EQ(block.profiles[1].keyFuncs[0].funcMode, MACROKEY_MODE_MACRO);
     EXPECT_EQ(std::wstring(block.profiles[1].keyFuncs[0].label), L"C C ");
-    EXPECT_EQ(Code(block.profiles[1].keyTable[MacroKeyTableIndex[0]]), Code(DefaultKeyTable[MacroKeyTableIndex[0]]));
+    EXPECT_EQ(Code(block.profiles[1].keyTable[kG1Position]), fixture::DefaultCodeBytes(kG1Position));
     // Profile 1 keeps what it had.
     EXPECT_EQ(std::wstring(block.profiles[0].keyFuncs[0].label), L"");
     EXPECT_EQ(Bytes(&state.profiles[0].macroData[0], &state.profiles[0].macroData[0] + 96), Bytes(96, 0));
