@@ -14,6 +14,16 @@ constexpr const wchar_t *DRIVER_WINDOW_NAME = L"TavroQ9KeyboardDriver";
 constexpr const wchar_t *SETTING_MUTEX_NAME = L"TAVROQ9_SETTING_MUTEX";
 constexpr const wchar_t *MONITOR_MUTEX_NAME = L"TAVROQ9_Q9MON_MUTEX";
 
+// Broadcast by the monitor once its window exists, so that a settings program that
+// was running before it registers with it.
+constexpr const wchar_t *MONITOR_STARTED_MESSAGE_NAME = L"TavroQ9GamingKeyboardMonStarted";
+// The message's value in this session; 0 when the system could not register it.
+inline UINT MonitorStartedMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(MONITOR_STARTED_MESSAGE_NAME);
+    return message;
+}
+
 // The maker's web site and forum, opened from both programs.
 constexpr const wchar_t *WEBSITE_ADDRESS = L"https://www.example.com/";
 constexpr const wchar_t *FORUM_ADDRESS = L"https://forum.example.com/";

@@ -65,17 +65,18 @@ std::wstring LowerCase(std::wstring_view text)
 void SwitchProfileForModule(tagQ9_SETTINGINFO &settings, std::wstring_view moduleName,
                             const std::function<void()> &applyProfile)
 {
+    if (!CurrentProfile(settings)) return;
     const std::wstring module = LowerCase(moduleName);
+    // The last matching profile is the one the keyboard is to end on: switching to each
+    // match in turn would pass through the others on every tick.
+    int wanted = 0;
     for (int p = 1; p <= PROFILE_COUNT; ++p) {
-        // A switch earlier in this loop may have changed the current profile.
-        if (!CurrentProfile(settings)) continue;
         const tagQ9_PROFILEINFO &profile = settings.profiles[p - 1];
         if (profile.autoSwitch == 0) continue;
         const std::wstring program = LowerCase(FieldText(profile.programName));
-        const bool matches = program.size() >= kMinProgramNameChars && module.find(program) != std::wstring::npos;
-        if (matches && settings.curProfile != p) {
-            settings.curProfile = static_cast<std::uint8_t>(p);
-            applyProfile();
-        }
+        if (program.size() >= kMinProgramNameChars && module.find(program) != std::wstring::npos) wanted = p;
     }
+    if (wanted == 0 || settings.curProfile == wanted) return;
+    settings.curProfile = static_cast<std::uint8_t>(wanted);
+    applyProfile();
 }

@@ -20,9 +20,9 @@ std::wstring ForegroundModuleName();
 
 std::wstring LowerCase(std::wstring_view text);
 
-// For profiles 1..3 in order whose automatic switch is on: a linked program name of
-// four or more characters found inside `moduleName` (both lower-cased) makes that
-// profile current, unless it already is, and runs `applyProfile`. Later matches switch
-// again, so the last match wins. Nothing happens while curProfile names no profile.
+// A profile matches when its automatic switch is on and its linked program name, of
+// four or more characters, is found inside `moduleName` (both lower-cased). The last
+// of profiles 1..3 that matches is made current and `applyProfile` runs, once, unless
+// that profile already is current. Nothing happens while curProfile names no profile.
 void SwitchProfileForModule(tagQ9_SETTINGINFO &settings, std::wstring_view moduleName,
                             const std::function<void()> &applyProfile);

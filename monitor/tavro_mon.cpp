@@ -45,6 +45,9 @@ int CTavroMon::OnCreate(LPCREATESTRUCT cs)
     AddTrayIcon();
     RegisterDeviceNotifications();
     SetTimer(IDT_AUTOSWITCH, AUTOSWITCH_PERIOD_MS);
+    // A settings program left running by a monitor that died would otherwise never be
+    // told of the keyboard's switches.
+    if (const UINT started = MonitorStartedMessage()) ::PostMessageW(HWND_BROADCAST, started, 0, 0);
     return 0;
 }
 

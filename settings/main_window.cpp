@@ -38,6 +38,8 @@ CQ9SettingDlg::~CQ9SettingDlg() = default;
 
 LRESULT CQ9SettingDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // A registered message has no fixed value for the message map.
+    if (message != 0 && message == MonitorStartedMessage()) OnMonitorStarted();
     return CDialog::DefWindowProc(message, wParam, lParam);
 }
 

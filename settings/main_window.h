@@ -47,6 +47,8 @@ public:
 protected:
     LRESULT OnReservedMessage(WPARAM wParam, LPARAM lParam);
     BOOL OnDeviceChange(UINT eventType, DWORD_PTR data);
+    // A monitor started while this window runs: register with it and read back.
+    void OnMonitorStarted();
     void OnClose();
     void OnLButtonDown(UINT flags, CPoint point);
     BOOL OnEraseBkgnd(CDC *dc);

@@ -1,5 +1,5 @@
-// The main window's side of the monitor link: profile switches reported by the monitor
-// and keyboard arrival and removal.
+// The main window's side of the monitor link: profile switches reported by the monitor,
+// keyboard arrival and removal, and a monitor that starts while the window runs.
 #include "main_window.h"
 
 #include "keyboard_interface.h"
@@ -31,4 +31,14 @@ BOOL CQ9SettingDlg::OnDeviceChange(UINT eventType, DWORD_PTR data)
         OnProfileChanged();
     }
     return 0;
+}
+
+void CQ9SettingDlg::OnMonitorStarted()
+{
+    HWND monitor = FindMonitorWindow();
+    if (!monitor) return;
+    ::PostMessageW(monitor, WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(m_hWnd), 0);
+    // No monitor relayed the keyboard's switches before this one: read the keyboard
+    // back, which also has the new monitor reload.
+    OnProfileChanged();
 }

@@ -34,8 +34,11 @@ const RuleCase kCases[] = {
     {"switch off", 1, {{L"", 0}, {L"game.exe", 0}, {L"", 0}}, L"game.exe", {}},
     {"no profile current", 0, {{L"game.exe", 1}, {L"game.exe", 1}, {L"game.exe", 1}}, L"game.exe", {}},
     {"profile number out of range", 4, {{L"game.exe", 1}, {L"", 0}, {L"", 0}}, L"game.exe", {}},
-    {"last match wins", 2, {{L"game.exe", 1}, {L"", 0}, {L"game.exe", 1}}, L"game.exe", {1, 3}},
-    {"last match already current", 3, {{L"game.exe", 1}, {L"", 0}, {L"game.exe", 1}}, L"game.exe", {1, 3}},
+    // Several matches: one switch, to the last of them, and none when it is current.
+    {"last match wins", 2, {{L"game.exe", 1}, {L"", 0}, {L"game.exe", 1}}, L"game.exe", {3}},
+    {"earlier match current", 1, {{L"game.exe", 1}, {L"", 0}, {L"game.exe", 1}}, L"game.exe", {3}},
+    {"last match already current", 3, {{L"game.exe", 1}, {L"", 0}, {L"game.exe", 1}}, L"game.exe", {}},
+    {"later match switched off", 1, {{L"", 0}, {L"game.exe", 1}, {L"game.exe", 0}}, L"game.exe", {2}},
     {"no match", 1, {{L"", 0}, {L"game.exe", 1}, {L"", 0}}, L"notepad.exe", {}},
     {"unknown process", 1, {{L"", 0}, {L"unknown", 1}, {L"", 0}}, L"<unknown>", {2}},
     {"empty link", 1, {{L"", 1}, {L"", 1}, {L"", 1}}, L"game.exe", {}},

@@ -31,7 +31,7 @@ const SwitchCase kCases[] = {
     {"three characters", L"abc.exe", 1, {{L"", 0}, {L"abc", 1}, {L"", 0}}, 1, 0},
     {"switch off", L"game.exe", 1, {{L"", 0}, {L"game.exe", 0}, {L"", 0}}, 1, 0},
     {"already current", L"game.exe", 2, {{L"", 0}, {L"game.exe", 1}, {L"", 0}}, 2, 0},
-    {"last match wins", L"game.exe", 2, {{L"game.exe", 1}, {L"", 0}, {L"game.exe", 1}}, 3, 2},
+    {"last match wins", L"game.exe", 2, {{L"game.exe", 1}, {L"", 0}, {L"game.exe", 1}}, 3, 1},
 };
 
 class MonitorAutoSwitchTest : public MonitorProgramTest, public ::testing::WithParamInterface<SwitchCase> {};
@@ -69,11 +69,7 @@ TEST_P(MonitorAutoSwitchTest, FollowsTheForegroundProgram)
     const int told = standIn.profileChanged;
     testsupport::PumpMessages(1600ms);  // two more ticks
     EXPECT_EQ(keyboardState().active, c.finalProfile);
-    if (c.firstTickMessages <= 1) {
-        EXPECT_EQ(standIn.profileChanged, told) << "a current profile is left alone";
-    } else {
-        EXPECT_GE(standIn.profileChanged, told + c.firstTickMessages) << "both matches switch on every tick";
-    }
+    EXPECT_EQ(standIn.profileChanged, told) << "a current profile is left alone";
     if (c.firstTickMessages == 0) {
         EXPECT_EQ(countRequests(IOCTL_KB_SELECT_PROFILE), 0u);
     }
@@ -82,6 +78,43 @@ TEST_P(MonitorAutoSwitchTest, FollowsTheForegroundProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MonitorAutoSwitchTest, ::testing::ValuesIn(kCases), testsupport::CaseName<SwitchCase>);
+
+TEST_F(MonitorProgramTest, TwoProfilesLinkedToTheProgramInFrontMakeOneSwitchToTheLater)
+{
+    // Profile 1, the keyboard's, matches as well as profile 3: the keyboard goes to 3
+    // once and stays there, without passing through 1 again on later ticks.
+    auto settings = emptySettings();
+    for (int p : {0, 2}) {
+        CopyTextField(settings->profiles[p].programName, L"game.exe");
+        settings->profiles[p].autoSwitch = 1;
+    }
+    storeSettings(*settings);
+    ASSERT_TRUE(keyboard.setActive(1));
+    startMonitor();
+    registerSettingsWindow(standIn.window());
+    clearLog();
+
+    testsupport::ChildProcess foreground(copyTestProgram(L"monitor_foreground_program.exe", L"game.exe"));
+    ASSERT_TRUE(foreground.started());
+    HWND window = testsupport::WaitForProcessWindow(foreground.id(), L"MonitorTestForeground", 10s);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return standIn.profileChanged >= 1; }, 5s));
+    testsupport::PumpMessages(3000ms);  // four more ticks with the program in front
+    ASSERT_EQ(::GetForegroundWindow(), window) << "the program left the foreground";
+
+    std::vector<std::vector<std::uint8_t>> selected, activated;
+    for (const auto &r : requestLog()) {
+        if (r.code == IOCTL_KB_SELECT_PROFILE) selected.push_back(r.input);
+        if (r.code == IOCTL_KB_ACTIVATE_PROFILE) activated.push_back(r.input);
+    }
+    const std::vector<std::vector<std::uint8_t>> once3{{3}};
+    EXPECT_EQ(selected, once3);
+    EXPECT_EQ(activated, once3);
+    EXPECT_EQ(standIn.profileChanged, 1) << "the settings window reads back once";
+    EXPECT_EQ(keyboardState().active, 3);
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    foreground.wait(5s);
+}
 
 TEST_F(MonitorProgramTest, NoAutomaticSwitchWhileNoProfileIsCurrent)
 {

@@ -1,11 +1,14 @@
 // The real monitor and the real settings program side by side: the settings program's
-// registration and reload at its start, and a profile switch made on the keyboard.
+// registration and reload at its start, a profile switch made on the keyboard, and a
+// monitor started again while the settings program runs.
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <vector>
 #include "kb_control_codes.h"
 #include "monitor_fixture.h"
 #include "settings_program_fixture.h"
+#include "shared_names.h"
+#include "test_registry.h"
 
 using namespace std::chrono_literals;
 
@@ -23,6 +26,40 @@ protected:
         testsupport::PumpUntil([&] { return requestsBesidesPolls().size() >= n; }, 10s);
         testsupport::PumpMessages(500ms);
         return requestsBesidesPolls();
+    }
+
+    // Both programs running, the settings program's start read-back and reload over.
+    void startBothSettled()
+    {
+        startMonitor();
+        startSettingsProgram();
+        const std::size_t startRequests = SettingsProgramTest::readBackCodes(false).size() + 1;
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return requestsBesidesPolls().size() >= startRequests; }, 10s));
+        testsupport::PumpMessages(300ms);
+    }
+
+    // The monitor dies without its exit (which would close the settings program).
+    void killMonitor()
+    {
+        monitorProcess->terminate();
+        ASSERT_TRUE(monitorProcess->wait(10s).has_value()) << "the monitor did not end";
+        monitorProcess.reset();
+        monitorWindow = nullptr;
+        ASSERT_TRUE(testsupport::PumpUntil([] { return !::FindWindowW(nullptr, MONITOR_WINDOW_NAME); }, 5s));
+    }
+
+    // The current profile of the registry value, 0 when there is none.
+    static std::uint8_t storedCurrentProfile()
+    {
+        const auto value = testsupport::ReadSettingsValue();
+        return value && value->size() == sizeof(tagQ9_SETTINGINFO) ? (*value)[1] : 0;
+    }
+
+    bool settingsProgramSelected(std::uint8_t profile)
+    {
+        for (const auto &r : requestLog())
+            if (r.code == IOCTL_KB_SELECT_PROFILE && r.input == std::vector<std::uint8_t>{profile}) return true;
+        return false;
     }
 };
 
@@ -67,6 +104,57 @@ TEST_F(MonitorWithSettingsTest, ProfileSwitchOnTheKeyboardIsReadBackBySettingsAn
     EXPECT_TRUE(selected) << "profile 2 selected for the read-back";
     EXPECT_EQ(keyboardState().active, 2);
     EXPECT_FALSE(settingsProcess->wait(0ms).has_value());
+}
+
+TEST_F(MonitorWithSettingsTest, MonitorStartedAgainRelaysKeyboardSwitchesToTheRunningSettingsProgram)
+{
+    startBothSettled();
+    ASSERT_EQ(storedCurrentProfile(), 1);
+    killMonitor();
+    ASSERT_FALSE(settingsProcess->wait(0ms).has_value()) << "the settings program ended with the monitor";
+
+    startMonitor();
+    // The settings program announces itself to the new monitor and reads the keyboard
+    // back; give it the time, without relying on it.
+    testsupport::PumpUntil([&] { return settingsProgramSelected(1); }, 10s);
+    testsupport::PumpMessages(300ms);
+    clearLog();
+
+    injectEvent(KBEVENT_PROFILE_FIRST + 2);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return storedCurrentProfile() == 3; }, 10s))
+        << "the registry's current profile stayed " << int(storedCurrentProfile());
+    EXPECT_TRUE(settingsProgramSelected(3)) << "the settings program did not read profile 3 back";
+    EXPECT_EQ(keyboardState().active, 3);
+    EXPECT_FALSE(settingsProcess->wait(0ms).has_value());
+}
+
+TEST_F(MonitorWithSettingsTest, SwitchMadeWhileNoMonitorRanIsReadBackWhenTheMonitorStartsAgain)
+{
+    // With its event, which the new monitor's poll takes, and without one (an event
+    // no monitor ever took).
+    for (bool withEvent : {true, false}) {
+        SCOPED_TRACE(withEvent ? "with the event" : "without an event");
+        ASSERT_TRUE(keyboard.setActive(1));
+        startBothSettled();
+        ASSERT_EQ(storedCurrentProfile(), 1);
+        killMonitor();
+        if (withEvent) {
+            ASSERT_TRUE(keyboard.inject(KBEVENT_PROFILE_FIRST + 2));
+        } else {
+            ASSERT_TRUE(keyboard.setActive(3));
+        }
+
+        startMonitor();
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return storedCurrentProfile() == 3; }, 10s))
+            << "the registry's current profile stayed " << int(storedCurrentProfile());
+        EXPECT_TRUE(settingsProgramSelected(3)) << "the settings program did not read profile 3 back";
+        // Both programs end before the next round.
+        stopMonitor();
+        ASSERT_TRUE(settingsProcess->wait(10s).has_value()) << "the monitor's exit did not close the settings program";
+        settingsProcess.reset();
+        settingsWindow = nullptr;
+        clearLog();
+    }
 }
 
 }  // namespace
