@@ -115,21 +115,6 @@ protected:
                                   std::chrono::seconds(8)));
         }
     }
-    std::wstring MessageText(HWND box)
-    {
-        std::wstring text;
-        for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-            wchar_t cls[16] = {}, buffer[1024] = {};
-            ::GetClassNameW(child, cls, 16);
-            if (_wcsicmp(cls, L"Static") != 0) continue;
-            DWORD_PTR ignored = 0;
-            ::SendMessageTimeoutW(child, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, 5000,
-                                  &ignored);
-            text += buffer;
-        }
-        return text;
-    }
-
     std::wstring path;
 };
 
@@ -155,7 +140,7 @@ TEST_P(ProfileDialogFailedTransfer, IsReportedAndChangesNothing)
     ChooseGivingReport(c.direction == Direction::Export ? kExport : kImport);
     HWND box = waitForMessageBox(dialog, std::chrono::seconds(8));
     ASSERT_NE(box, nullptr) << "no report";
-    const std::wstring text = MessageText(box);
+    const std::wstring text = messageBoxText(box);
     EXPECT_NE(text.find(path), std::wstring::npos) << std::string(text.begin(), text.end());
     EXPECT_NE(text.find(c.report), std::wstring::npos) << std::string(text.begin(), text.end());
     ASSERT_TRUE(TypeKeys(box, L"Return"));

@@ -72,6 +72,32 @@ HWND SettingsProgramTest::waitForMessageBox(HWND owner, std::chrono::millisecond
     return found;
 }
 
+std::wstring SettingsProgramTest::messageBoxText(HWND box)
+{
+    std::wstring text;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t cls[16] = {}, buffer[1024] = {};
+        ::GetClassNameW(child, cls, 16);
+        if (_wcsicmp(cls, L"Static") != 0) continue;
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(child, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, 5000, &ignored);
+        text += buffer;
+    }
+    return text;
+}
+
+std::optional<std::wstring> SettingsProgramTest::closeMainWindowMessage(std::chrono::milliseconds timeout)
+{
+    HWND box = waitForMessageBox(window, timeout);
+    if (!box) return std::nullopt;
+    PumpMessages(std::chrono::milliseconds(200));
+    const std::wstring text = messageBoxText(box);
+    EXPECT_TRUE(TypeKeys(box, L"Return"));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(box); }, std::chrono::seconds(5))) << "the message box stays";
+    PumpMessages(std::chrono::milliseconds(200));
+    return text;
+}
+
 bool SettingsProgramTest::waitForMonitorMessages(size_t n, std::chrono::milliseconds timeout)
 {
     return PumpUntil([&] { return monitor->received().size() >= n; }, timeout);

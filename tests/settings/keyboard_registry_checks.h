@@ -1,0 +1,48 @@
+// What the keyboard holds against what the registry records of it: the principle every
+// change of the settings program keeps, whether the keyboard takes the change or not.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "kbsim_protocol.h"
+#include "q9_records.h"
+
+namespace testsupport {
+
+// The five macro areas of a record, in slot order, as the keyboard keeps them.
+inline std::vector<std::uint8_t> MacroAreas(const tagQ9_PROFILEINFO &profile)
+{
+    std::vector<std::uint8_t> areas;
+    for (const tagQ9_KEYFUNCINFO &f : profile.keyFuncs) {
+        const auto *p = reinterpret_cast<const std::uint8_t *>(&f.devMacro);
+        areas.insert(areas.end(), p, p + sizeof f.devMacro);
+    }
+    return areas;
+}
+
+inline std::vector<std::uint8_t> KeyTableBytes(const tagQ9_PROFILEINFO &profile)
+{
+    const auto *p = reinterpret_cast<const std::uint8_t *>(profile.keyTable);
+    return std::vector<std::uint8_t>(p, p + sizeof profile.keyTable);
+}
+
+// Every profile's key table and macro areas on the keyboard are the registry's, and the
+// keyboard's active profile is the registry's current one.
+inline void ExpectKeyboardMatchesRegistry(const KBSIM_STATE &keyboard, const tagQ9_SETTINGINFO &stored)
+{
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        const KBSIM_PROFILE &k = keyboard.profiles[p];
+        EXPECT_EQ(std::vector<std::uint8_t>(k.keyTable, k.keyTable + sizeof k.keyTable),
+                  KeyTableBytes(stored.profiles[p]))
+            << "key table of profile " << p + 1;
+        EXPECT_EQ(std::vector<std::uint8_t>(k.macroData, k.macroData + sizeof k.macroData),
+                  MacroAreas(stored.profiles[p]))
+            << "macro areas of profile " << p + 1;
+    }
+    EXPECT_EQ(keyboard.active, stored.curProfile) << "active profile";
+}
+
+}  // namespace testsupport
