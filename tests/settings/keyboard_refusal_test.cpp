@@ -16,7 +16,7 @@
 
 #include "default_settings.h"
 #include "kb_control_codes.h"
-#include "keyboard_registry_checks.h"
+#include "keyboard_step_fixture.h"
 #include "language_texts.h"
 #include "layout_rects.h"
 #include "macro_layout.h"
@@ -71,11 +71,11 @@ std::wstring ShippedText(const wchar_t *key)
     return GetLanguageText(L"KEYBOARDWRITE", key);
 }
 
-class KeyboardRefusal : public ProfileDialog {
+class KeyboardRefusal : public KeyboardStepTest {
 protected:
     void SetUp() override
     {
-        ProfileDialog::SetUp();
+        KeyboardStepTest::SetUp();
         if (HasFatalFailure()) return;
         // Every profile differs from its defaults, and profile 2 is active: a write that
         // is put back, or one that goes through, shows in each.
@@ -116,12 +116,7 @@ protected:
         program.reset();
         monitor.reset();
         ASSERT_TRUE(keyboard.reset());
-        setKeyboardState(original);
-        const auto *bytes = reinterpret_cast<const BYTE *>(&block);
-        WriteSettingsValue(std::vector<BYTE>(bytes, bytes + sizeof block));
-        ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
-        startRunningWithMonitor();
-        PumpMessages(500ms);
+        StartWith(original, block);
         before = storedSettings();
     }
 
@@ -178,13 +173,10 @@ protected:
     void ExpectEveryReadBackChangesNothing()
     {
         const tagQ9_SETTINGINFO settled = storedSettings();
-        for (std::uint32_t event : {0x20F1u, 0x20F2u, 0x20F3u}) {
-            SCOPED_TRACE(event);
-            ASSERT_TRUE(keyboard.inject(event));
-            DWORD_PTR answer = 0;
-            ASSERT_TRUE(::SendMessageTimeoutW(window, WM_SETTING_PROFILECHANGED, 0, 0, SMTO_NORMAL, 5000, &answer));
+        for (std::uint8_t profile = 1; profile <= PROFILE_COUNT; ++profile) {
+            SCOPED_TRACE("switched to profile " + std::to_string(profile));
+            SwitchKeyboardTo(profile);
             const tagQ9_SETTINGINFO after = storedSettings();
-            EXPECT_EQ(after.curProfile, event - 0x20F0);
             EXPECT_EQ(std::memcmp(after.profiles, settled.profiles, sizeof after.profiles), 0);
         }
     }

@@ -12,7 +12,7 @@
 #include "default_key_table.h"
 #include "default_settings.h"
 #include "kb_control_codes.h"
-#include "keyboard_registry_checks.h"
+#include "keyboard_step_fixture.h"
 #include "layout_rects.h"
 #include "main_window_layout.h"
 #include "profile_dialog_fixture.h"
@@ -39,27 +39,7 @@ std::vector<std::uint8_t> Entry(const tagQ9_PROFILEINFO &profile, int position)
     return SettingsProgramTest::CodeBytes(profile.keyTable[position]);
 }
 
-class SwitchWhileOpen : public ProfileDialog {
-protected:
-    // The registry and the keyboard as `keyboardState` and `stored` say, then the program.
-    void StartWith(const KBSIM_STATE &keyboardState, const tagQ9_SETTINGINFO &stored)
-    {
-        setKeyboardState(keyboardState);
-        const auto *bytes = reinterpret_cast<const BYTE *>(&stored);
-        WriteSettingsValue(std::vector<BYTE>(bytes, bytes + sizeof stored));
-        ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
-        startRunningWithMonitor();
-        PumpMessages(500ms);
-    }
-    // The profile key `profile` pressed on the keyboard, and the monitor's report of it.
-    void SwitchKeyboardTo(std::uint8_t profile)
-    {
-        ASSERT_TRUE(keyboard.inject(0x20F0u + profile));
-        DWORD_PTR answer = 0;
-        ASSERT_TRUE(::SendMessageTimeoutW(window, WM_SETTING_PROFILECHANGED, 0, 0, SMTO_NORMAL, 5000, &answer));
-        ASSERT_EQ(storedSettings().curProfile, profile) << "the switch was not read back";
-    }
-};
+using SwitchWhileOpen = KeyboardStepTest;
 
 enum class Edit { Name, Program, Switch, ImportIntoAnotherRow };
 
