@@ -81,6 +81,18 @@ BOOL ReadKeyboardProfile(tagQ9_SETTINGINFO &block)
     return TRUE;
 }
 
+namespace {
+
+BOOL SendProfileData(const tagQ9_PROFILEINFO &profile)
+{
+    tagQ9_DEVMACRO macros[MACROKEY_COUNT];
+    for (int slot = 0; slot < MACROKEY_COUNT; ++slot) macros[slot] = profile.keyFuncs[slot].devMacro;
+    if (!Request(IOCTL_KB_SET_MACRO_DATA, macros, sizeof macros, nullptr, 0)) return FALSE;
+    return Request(IOCTL_KB_SET_KEY_TABLE, profile.keyTable, sizeof profile.keyTable, nullptr, 0);
+}
+
+}  // namespace
+
 BOOL WriteKeyboardProfile(HWND owner, tagQ9_SETTINGINFO &block)
 {
     HWND monitor = FindMonitorWindow();
@@ -94,11 +106,14 @@ BOOL WriteKeyboardProfile(HWND owner, tagQ9_SETTINGINFO &block)
     if (!CUSBDriver::SelectProfile(&number)) return FALSE;
     if (!CUSBDriver::ActivateProfile(&number)) return FALSE;
 
-    const tagQ9_PROFILEINFO &profile = block.profiles[number - 1];
-    tagQ9_DEVMACRO macros[MACROKEY_COUNT];
-    for (int slot = 0; slot < MACROKEY_COUNT; ++slot) macros[slot] = profile.keyFuncs[slot].devMacro;
-    if (!Request(IOCTL_KB_SET_MACRO_DATA, macros, sizeof macros, nullptr, 0)) return FALSE;
-    return Request(IOCTL_KB_SET_KEY_TABLE, profile.keyTable, sizeof profile.keyTable, nullptr, 0);
+    return SendProfileData(block.profiles[number - 1]);
+}
+
+BOOL SendKeyboardProfile(const tagQ9_SETTINGINFO &block, std::uint8_t number)
+{
+    if (!CUSBDriver::m_hDevice || !IsProfileNumber(number)) return FALSE;
+    if (!CUSBDriver::SelectProfile(&number)) return FALSE;
+    return SendProfileData(block.profiles[number - 1]);
 }
 
 BOOL ActivateKeyboardProfile(tagQ9_SETTINGINFO &block)

@@ -28,5 +28,9 @@ BOOL ReadKeyboardProfile(tagQ9_SETTINGINFO &block);
 // the process after a message when the monitor is not running.
 BOOL WriteKeyboardProfile(HWND owner, tagQ9_SETTINGINFO &block);
 
+// Sends profile `number` of `block` (its macro areas and key table) to the keyboard
+// without making it active; the keyboard is left with that profile selected.
+BOOL SendKeyboardProfile(const tagQ9_SETTINGINFO &block, std::uint8_t number);
+
 // Makes the block's current profile the keyboard's active one; sends no data.
 BOOL ActivateKeyboardProfile(tagQ9_SETTINGINFO &block);

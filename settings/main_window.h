@@ -6,7 +6,10 @@
 #include <objidl.h>
 #include <dbt.h>
 #include <gdiplus.h>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 #include "bitmap_btn.h"
 #include "classlib.h"
 #include "key_button_layout.h"
@@ -78,8 +81,12 @@ protected:
     void OnKeyButton(int keyIndex);
     void OnMacroKey(int slot, int keyIndex);
     void OnProfileMenu();
-    // After a failed profile write or activation: the keyboard back on `profile`.
-    void ReturnKeyboardToProfile(std::uint8_t profile);
+    // Writes profiles `profiles` of `next` to the keyboard in that order (none: only
+    // activates its current profile). When the keyboard takes everything, `next` becomes
+    // the window's block and is stored; true. Otherwise the profiles sent are put back to
+    // the window's block and the keyboard to its current profile, the user is told, and
+    // the block and the registry stay as they were; false.
+    bool WriteToKeyboard(tagQ9_SETTINGINFO &next, std::initializer_list<std::uint8_t> profiles);
     void OnResetProfile();
     void OnResetAll();
 
@@ -111,6 +118,10 @@ protected:
 
 private:
     void CreateKeyRow(int row);
+    // After a refused write: the profiles `sent` and the active profile back as the
+    // window's block has them; false when the keyboard refused that too (the block then
+    // takes the keyboard's active profile as it reads back).
+    bool PutKeyboardBack(const std::vector<std::uint8_t> &sent);
 
     // Decodes the skin while the window is being made; empty once the picture is built.
     std::unique_ptr<SkinPictureLoader> m_skinLoader;

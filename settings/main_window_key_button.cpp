@@ -23,11 +23,14 @@ void CQ9SettingDlg::OnKeyButton(int keyIndex)
     m_pActiveDialog = nullptr;
 
     if (result == IDOK && dialog.m_newKey != current) {
-        // A copy goes to the keyboard; the window's own block changes only by reading back.
-        auto copy = std::make_unique<tagQ9_SETTINGINFO>(m_settings);
-        if (tagQ9_PROFILEINFO *target = CurrentProfile(*copy)) {
+        // A copy goes to the keyboard; the window's block takes it only once the keyboard has.
+        auto next = std::make_unique<tagQ9_SETTINGINFO>(m_settings);
+        if (tagQ9_PROFILEINFO *target = CurrentProfile(*next)) {
             target->keyTable[keyIndex] = VirtualKeyToKeyCode(dialog.m_newKey);
-            if (WriteKeyboardProfile(m_hWnd, *copy) && ReadKeyboardProfile(m_settings)) UpdateKeyMarks();
+            if (WriteToKeyboard(*next, {next->curProfile})) {
+                ReadKeyboardProfile(m_settings);
+                UpdateKeyMarks();
+            }
         }
     }
     // The dialog object goes here, and the key capture with it.

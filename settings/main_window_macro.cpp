@@ -1,6 +1,7 @@
 // A click on a macro key (G1..G5): the macro-key dialog on a copy of the key's record,
 // and what its OK brings to the key table, the keyboard, the registry and the labels.
 #include <cstring>
+#include <memory>
 
 #include "key_codes.h"
 #include "macro_dlg.h"
@@ -28,7 +29,8 @@ void CQ9SettingDlg::OnMacroKey(int slot, int keyIndex)
     // The profile that is written: a profile switch on the keyboard may have come in
     // while the dialog was open. Its record and its key-table entry go together, so the
     // entry is compared with that profile's own.
-    tagQ9_PROFILEINFO *target = CurrentProfile(m_settings);
+    auto next = std::make_unique<tagQ9_SETTINGINFO>(m_settings);
+    tagQ9_PROFILEINFO *target = CurrentProfile(*next);
     if (!target) return;
     const std::uint32_t current = KeyCodeToVirtualKey(target->keyTable[keyIndex]);
     tagQ9_KEYFUNCINFO &record = target->keyFuncs[slot];
@@ -39,7 +41,9 @@ void CQ9SettingDlg::OnMacroKey(int slot, int keyIndex)
     const std::uint32_t keyId = MacroKeyIdentifier(record, slot, dialog.m_newKey);
     if (keyId != current) target->keyTable[keyIndex] = VirtualKeyToKeyCode(keyId);
 
-    WriteKeyboardProfile(m_hWnd, m_settings);  // a failed write is read back all the same
-    if (ReadKeyboardProfile(m_settings)) PostReloadToMonitor();
+    // The record, its label and mode reach the window only with the keyboard's macro.
+    if (!WriteToKeyboard(*next, {next->curProfile})) return;
+    ReadKeyboardProfile(m_settings);
+    PostReloadToMonitor();
     UpdateMacroKeyLabels();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include "key_codes.h"
 #include "monitor_link.h"
 #include "reset_dlg.h"
@@ -11,19 +12,23 @@
 
 void CQ9SettingDlg::OnResetProfile()
 {
+    // The profile the user asked to reset is the one current when the button was
+    // pressed: a switch on the keyboard while the question is open must not redirect it.
+    const std::uint8_t number = m_settings.curProfile;
     CResetDlg dialog(this);
     m_pActiveDialog = &dialog;
     const INT_PTR result = dialog.DoModal();
     m_pActiveDialog = nullptr;
     if (result != IDOK) return;
     // A current profile outside 1..3 names no profile: nothing to reset.
-    if (m_settings.curProfile < 1 || m_settings.curProfile > 3) return;
+    if (number < 1 || number > PROFILE_COUNT) return;
 
-    tagQ9_PROFILEINFO &profile = m_settings.profiles[m_settings.curProfile - 1];
+    auto next = std::make_unique<tagQ9_SETTINGINFO>(m_settings);
+    tagQ9_PROFILEINFO &profile = next->profiles[number - 1];
     std::memset(&profile, 0, sizeof profile);
-    m_settings.kbMode = KB_MODE_REQUIRED;
+    next->kbMode = KB_MODE_REQUIRED;
     std::memcpy(profile.keyTable, DefaultKeyTable, sizeof profile.keyTable);
-    WriteKeyboardProfile(m_hWnd, m_settings);
+    if (!WriteToKeyboard(*next, {number})) return;
     ReadKeyboardProfile(m_settings);
     OnProfileChanged();
     PostReloadToMonitor();
@@ -37,16 +42,13 @@ void CQ9SettingDlg::OnResetAll()
     m_pActiveDialog = nullptr;
     if (result != IDOK) return;
 
-    std::memset(&m_settings, 0, sizeof m_settings);
-    m_settings.kbMode = KB_MODE_REQUIRED;
-    for (tagQ9_PROFILEINFO &profile : m_settings.profiles)
+    auto next = std::make_unique<tagQ9_SETTINGINFO>();
+    std::memset(next.get(), 0, sizeof *next);
+    next->kbMode = KB_MODE_REQUIRED;
+    for (tagQ9_PROFILEINFO &profile : next->profiles)
         std::memcpy(profile.keyTable, DefaultKeyTable, sizeof profile.keyTable);
     // Each write selects and activates its profile, so profile 1 ends as the active one.
-    static constexpr std::uint8_t kWriteOrder[] = {3, 2, 1};
-    for (std::uint8_t number : kWriteOrder) {
-        m_settings.curProfile = number;
-        WriteKeyboardProfile(m_hWnd, m_settings);
-    }
+    if (!WriteToKeyboard(*next, {3, 2, 1})) return;
     ReadKeyboardProfile(m_settings);
     OnProfileChanged();
     PostReloadToMonitor();

@@ -32,6 +32,8 @@ public:
 
     tagQ9_PROFILEINFO profiles[PROFILE_COUNT];
     int selectedProfile = 0;  // 1..3
+    // Rows whose record was replaced by an import: the whole record is then the file's.
+    bool imported[PROFILE_COUNT] = {};
 
 protected:
     void OnPaint();

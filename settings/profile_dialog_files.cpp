@@ -76,6 +76,7 @@ void CBmpProfileDlg::ReadProfileFile(const wchar_t *path)
         ReportTransferFailure(path, result);
         return;
     }
+    imported[selectedProfile - 1] = true;
     rows_[selectedProfile - 1].name.SetWindowText(ProfileFieldText(record->profileName));
 }
 

@@ -912,16 +912,19 @@ TEST_F(MacroKeyDialog, AFullAreaDecodesToFortySixStepsWhateverItsLastTwoBytes)
     EXPECT_EQ(KeyboardArea(0), area);
 }
 
-TEST_F(MacroKeyDialog, AFailedWriteIsReadBackAndAFailedReadBackStoresAndAnnouncesNothing)
+// A refused write is put back and told: the record, its label and its mode stay as they
+// were with the keyboard's macro. A refused read-back after a write the keyboard took
+// leaves the change stored, as the keyboard holds it.
+TEST_F(MacroKeyDialog, AFailedWriteIsPutBackAndToldAndAFailedReadBackKeepsTheWrittenMacro)
 {
     struct Case {
         const char *name;
         std::uint32_t failing;
-        bool stored;
+        bool taken;
     };
     const Case cases[] = {
-        {"write fails", IOCTL_KB_SET_KEY_TABLE, true},
-        {"read-back fails", IOCTL_KB_GET_KEY_TABLE, false},
+        {"write fails", IOCTL_KB_SET_KEY_TABLE, false},
+        {"read-back fails", IOCTL_KB_GET_KEY_TABLE, true},
     };
     Start();
     for (const Case &c : cases) {
@@ -929,22 +932,26 @@ TEST_F(MacroKeyDialog, AFailedWriteIsReadBackAndAFailedReadBackStoresAndAnnounce
         clearLog();
         monitor->clear();
         const std::vector<BYTE> stored = StoredBytes();
+        const Bytes area = KeyboardArea(0);
         ASSERT_TRUE(keyboard.failRequest(c.failing));
         ASSERT_NE(Open(), nullptr);
         Click(MACRO_BTN_MACROTAB);
-        Xdo(c.stored ? L"key a" : L"key b");
+        Xdo(L"key b");
         Finish(MACRO_BTN_OK);
-        EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
+        const auto message = closeMainWindowMessage(c.taken ? std::chrono::milliseconds(500) : std::chrono::seconds(8));
+        EXPECT_EQ(message.has_value(), !c.taken);
         PumpMessages(std::chrono::milliseconds(300));
-        if (c.stored) {
-            EXPECT_EQ(std::wstring(StoredRecord(0).label), L"A A ");
+        if (c.taken) {
+            EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
+            EXPECT_EQ(std::wstring(StoredRecord(0).label), L"B B ");
+            EXPECT_EQ(KeyboardArea(0), Area(1, {0x00, 0x05, 0x80, 0x05}));
             EXPECT_TRUE(ReloadPosted());
         } else {
             EXPECT_EQ(StoredBytes(), stored);
+            EXPECT_EQ(KeyboardArea(0), area);
             EXPECT_FALSE(ReloadPosted());
         }
     }
-    // The label shows the block in memory even so.
     EXPECT_GT(LabelPixels(0, L"macro_label_read_failed"), 10);
 }
 

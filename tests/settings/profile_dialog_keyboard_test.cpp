@@ -1,6 +1,7 @@
 // The profile dialog's OK when the keyboard does not follow: a request of the write or
-// of the activation refused, or a profile switched on the keyboard while the dialog is
-// open. Afterwards the keyboard, the registry and the reopened dialog name one profile.
+// of the activation refused (and told), or a profile switched on the keyboard while the
+// dialog is open. Afterwards the keyboard, the registry and the reopened dialog name one
+// profile.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,6 +66,7 @@ TEST_P(ProfileDialogRefusedRequest, LeavesTheKeyboardTheRegistryAndTheDialogOnOn
     ASSERT_TRUE(keyboard.failRequest(c.code));
     Click(kOk);
     WaitClosed();
+    EXPECT_TRUE(closeMainWindowMessage(std::chrono::seconds(8)).has_value()) << "the refusal was not told";
 
     const auto log = requestLog();
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const kbsim::LoggedRequest &r) {

@@ -232,7 +232,8 @@ TEST_F(ProfileDialog, ANameWiderThanItsFieldKeepsEveryLetterUpToTheRecordsLength
 }
 
 // The keyboard refuses the write: the registry, the keyboard's tables and the main
-// window's block stay as before the dialog, its current profile included.
+// window's block stay as before the dialog, its current profile included, and the user
+// is told.
 TEST_F(ProfileDialog, AFailedKeyboardWriteKeepsEverythingAsItWas)
 {
     Start();
@@ -244,6 +245,7 @@ TEST_F(ProfileDialog, AFailedKeyboardWriteKeepsEverythingAsItWas)
     ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_SET_KEY_TABLE));
     Click(kOk);
     WaitClosed();
+    EXPECT_TRUE(closeMainWindowMessage(std::chrono::seconds(8)).has_value()) << "the refusal was not told";
     EXPECT_TRUE(LogHas(IOCTL_KB_SET_KEY_TABLE));
     EXPECT_FALSE(LogHas(IOCTL_KB_GET_KEY_TABLE));  // no read-back after the failure
     const tagQ9_SETTINGINFO after = storedSettings();

@@ -309,41 +309,29 @@ TEST_F(ResetDialogs, ClosingTheMainWindowWhileAConfirmationIsOpenResetsNothing)
     }
 }
 
-// The key table cannot be written: the read-back brings the keyboard's own table and
-// macros back, while what only the registry keeps stays reset.
-TEST_F(ResetDialogs, FailedWriteKeepsTheKeyboardsTableButTheResetNames)
+// The key table cannot be written: the macro areas already sent are put back, and the
+// keyboard and the registry keep the profile as it was, names and all; the user is told.
+TEST_F(ResetDialogs, FailedWriteLeavesTheProfileAsItWasOnTheKeyboardAndInTheRegistry)
 {
     ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_SET_KEY_TABLE));
     HWND dialog = openDialog(FIXED_RESET);
     ASSERT_NE(dialog, nullptr);
     click(dialog, kOkRect);
+    EXPECT_TRUE(closeMainWindowMessage(std::chrono::seconds(8)).has_value()) << "the refusal was not told";
 
     const auto log = requestLog();
     ASSERT_GE(log.size(), 5u);
     EXPECT_EQ(log[4].code, IOCTL_KB_SET_KEY_TABLE);
     EXPECT_TRUE(log[4].failed);
     const KBSIM_STATE after = keyboardState();
-    EXPECT_EQ(Bytes(after.profiles[1].keyTable, 640), Bytes(originalKeyboard.profiles[1].keyTable, 640));
-
+    EXPECT_EQ(Bytes(&after.profiles, sizeof after.profiles),
+              Bytes(&originalKeyboard.profiles, sizeof originalKeyboard.profiles));
+    EXPECT_EQ(after.active, 2);
     const tagQ9_SETTINGINFO stored = storedSettings();
-    EXPECT_EQ(stored.curProfile, 2);
-    const tagQ9_PROFILEINFO &profile = stored.profiles[1];
-    EXPECT_EQ(Bytes(profile.keyTable, 640), Bytes(originalKeyboard.profiles[1].keyTable, 640));
-    // The macro areas were written (zeros) before the key table failed.
-    EXPECT_EQ(Bytes(after.profiles[1].macroData, 480), std::vector<std::uint8_t>(480, 0));
-    EXPECT_EQ(profile.profileName[0], L'\0');
-    EXPECT_EQ(profile.programName[0], L'\0');
-    EXPECT_EQ(profile.autoSwitch, 0);
-    for (const tagQ9_KEYFUNCINFO &f : profile.keyFuncs) {
-        EXPECT_EQ(f.label[0], L'\0');
-        EXPECT_EQ(f.programFile[0], L'\0');
-        EXPECT_EQ(f.funcMode, 0);
-        EXPECT_EQ(f.commandIndex, 0);
-        EXPECT_EQ(f.profileIndex, 0);
-    }
-    ASSERT_TRUE(waitForMonitorMessages(3));
-    PumpMessages(std::chrono::milliseconds(200));
-    EXPECT_EQ(monitor->received(), expectedMonitorMessages(1));
+    EXPECT_EQ(Bytes(&stored, sizeof stored), Bytes(&before, sizeof before));
+    // Nothing was reset, so the monitor has nothing to reload.
+    PumpMessages(std::chrono::milliseconds(300));
+    EXPECT_EQ(monitor->receivedOf(WM_MON_RELOADSETTING).size(), 0u);
 }
 
 TEST_F(ResetDialogs, WithTheProgressWindowPresentTheKeyboardIsWrittenButTheMonitorNotAskedToReload)

@@ -86,6 +86,18 @@ std::wstring SettingsProgramTest::messageBoxText(HWND box)
     return text;
 }
 
+std::optional<std::wstring> SettingsProgramTest::closeMainWindowMessage(std::chrono::milliseconds timeout)
+{
+    HWND box = waitForMessageBox(window, timeout);
+    if (!box) return std::nullopt;
+    PumpMessages(std::chrono::milliseconds(200));
+    const std::wstring text = messageBoxText(box);
+    EXPECT_TRUE(TypeKeys(box, L"Return"));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(box); }, std::chrono::seconds(5))) << "the message box stays";
+    PumpMessages(std::chrono::milliseconds(200));
+    return text;
+}
+
 bool SettingsProgramTest::waitForMonitorMessages(size_t n, std::chrono::milliseconds timeout)
 {
     return PumpUntil([&] { return monitor->received().size() >= n; }, timeout);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include "classlib.h"
@@ -48,8 +49,11 @@ protected:
     HWND clickForDialog(POINT point);
     // The program's message box owned by `owner` (nullptr: any owner), within `timeout`.
     HWND waitForMessageBox(HWND owner, std::chrono::milliseconds timeout);
-    // What a message box says: the texts of its static controls, one after the other.
+    // The texts of a message box of the program, in the order of its children.
     static std::wstring messageBoxText(HWND box);
+    // The text of the program's message box owned by the main window, once it shows
+    // within `timeout`; the box is closed with Enter. Nothing when no box showed.
+    std::optional<std::wstring> closeMainWindowMessage(std::chrono::milliseconds timeout);
     // Pumps this thread (so the stand-in receives) until the monitor has `n` messages.
     bool waitForMonitorMessages(size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Sends WM_DEVICECHANGE with a device-interface broadcast naming `name`.

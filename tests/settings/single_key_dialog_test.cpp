@@ -295,11 +295,16 @@ TEST_F(SingleKeyDialog, FailedWriteLeavesBlockRegistryAndPictureAsTheyWere)
     ASSERT_NE(dialog, nullptr);
     Type(dialog, L"a");
     Confirm(dialog, writeCodes().size());
-    PumpMessages(std::chrono::milliseconds(300));
+    EXPECT_TRUE(closeMainWindowMessage(std::chrono::seconds(8)).has_value()) << "the refusal was not told";
+    // No read-back: the profile is put back (its macro areas and key table), and the
+    // keyboard returned to it.
+    std::vector<std::uint32_t> expected = writeCodes();
+    expected.insert(expected.end(), {IOCTL_KB_SELECT_PROFILE, IOCTL_KB_SET_MACRO_DATA, IOCTL_KB_SET_KEY_TABLE,
+                                     IOCTL_KB_GET_MODE, IOCTL_KB_SELECT_PROFILE, IOCTL_KB_ACTIVATE_PROFILE});
     const auto log = requestLog();
-    EXPECT_EQ(requestCodes(), writeCodes());  // no read-back
-    ASSERT_FALSE(log.empty());
-    EXPECT_TRUE(log.back().failed);
+    EXPECT_EQ(requestCodes(), expected);
+    ASSERT_GE(log.size(), writeCodes().size());
+    EXPECT_TRUE(log[writeCodes().size() - 1].failed);
     EXPECT_EQ(KeyboardEntry(kF5), fixture::DefaultCodeBytes(kF5));
     EXPECT_EQ(StoredBytes(), stored);
     EXPECT_FALSE(ShownMarked(kF5, L"single_key_write_failed"));
@@ -314,10 +319,11 @@ TEST_F(SingleKeyDialog, FailedWriteLeavesBlockRegistryAndPictureAsTheyWere)
     EXPECT_EQ(StoredEntry(kF5), Code(0x00, 0x04, 0x00, 0x00));
 }
 
-TEST_F(SingleKeyDialog, FailedReadBackKeepsTheRegistryAndTheMarks)
+// The keyboard took the write and refuses the read-back: the registry records the key
+// the keyboard holds, and the picture marks it.
+TEST_F(SingleKeyDialog, FailedReadBackAfterATakenWriteStoresAndMarksWhatTheKeyboardHolds)
 {
     Start();
-    const std::vector<BYTE> stored = StoredBytes();
     ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_KEY_TABLE));
     HWND dialog = OpenKey(kF5);
     ASSERT_NE(dialog, nullptr);
@@ -325,8 +331,9 @@ TEST_F(SingleKeyDialog, FailedReadBackKeepsTheRegistryAndTheMarks)
     Confirm(dialog, writeAndReadBackCodes().size());
     EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
     EXPECT_EQ(KeyboardEntry(kF5), Code(0x00, 0x04, 0x00, 0x00));  // the write itself went through
-    EXPECT_EQ(StoredBytes(), stored);
-    EXPECT_FALSE(ShownMarked(kF5, L"single_key_read_failed"));
+    EXPECT_EQ(StoredEntry(kF5), Code(0x00, 0x04, 0x00, 0x00));
+    EXPECT_FALSE(closeMainWindowMessage(std::chrono::milliseconds(500)).has_value());
+    EXPECT_TRUE(ShownMarked(kF5, L"single_key_read_failed"));
 }
 
 // A block whose current profile names none of the three (kept because the keyboard's

@@ -1,0 +1,305 @@
+// The keyboard refuses one request of a change the settings program makes, at every
+// request of every kind of change in turn. Afterwards the keyboard holds what the
+// registry records, byte for byte, on the profile the registry names; a refused write
+// leaves both as they were and is told in a message box over the main window; a refused
+// read-back after a write the keyboard took leaves the change in place on both.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <dbt.h>
+
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "default_settings.h"
+#include "kb_control_codes.h"
+#include "keyboard_step_fixture.h"
+#include "language_texts.h"
+#include "layout_rects.h"
+#include "macro_layout.h"
+#include "key_codes.h"
+#include "main_window_layout.h"
+#include "profile_dialog_fixture.h"
+#include "shared_names.h"
+#include "single_key_layout.h"
+#include "test_registry.h"
+#include "xdotool_input.h"
+
+namespace testsupport {
+namespace {
+
+using namespace profiledialog;
+using namespace std::chrono_literals;
+
+constexpr int kF5 = 7;  // key position of F5
+
+enum class Change { SingleKey, MacroKey, ProfileImport, Reset, ResetAll };
+
+struct RefusalCase {
+    const char *name;
+    Change change;
+    // The requests refused, one round each: 1 is the first request of the change.
+    int firstRequest, lastRequest;
+    // A refused write is told; once the write went through, a refused read-back is not.
+    bool told;
+};
+
+// A write is get mode, select, activate, macro areas, key table (the keyboard is in the
+// required mode already); a read-back is get mode, get active, select, get mode, macro
+// areas, key table. Reset all writes three profiles before its read-back.
+const RefusalCase kRefusalCases[] = {
+    {"SingleKeyWrite", Change::SingleKey, 1, 5, true},
+    {"SingleKeyReadBack", Change::SingleKey, 6, 11, false},
+    {"MacroKeyWrite", Change::MacroKey, 1, 5, true},
+    {"MacroKeyReadBack", Change::MacroKey, 6, 11, false},
+    {"ProfileImportWrite", Change::ProfileImport, 1, 5, true},
+    {"ProfileImportReadBack", Change::ProfileImport, 6, 11, false},
+    {"ResetWrite", Change::Reset, 1, 5, true},
+    {"ResetReadBack", Change::Reset, 6, 11, false},
+    {"ResetAllWrite", Change::ResetAll, 1, 15, true},
+    {"ResetAllReadBack", Change::ResetAll, 16, 21, false},
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.name; }
+
+std::wstring ShippedText(const wchar_t *key)
+{
+    LoadLanguageStrings(DistFolder() + L"Strings.xml");
+    return GetLanguageText(L"KEYBOARDWRITE", key);
+}
+
+class KeyboardRefusal : public KeyboardStepTest {
+protected:
+    void SetUp() override
+    {
+        KeyboardStepTest::SetUp();
+        if (HasFatalFailure()) return;
+        // Every profile differs from its defaults, and profile 2 is active: a write that
+        // is put back, or one that goes through, shows in each.
+        original = keyboardState();
+        original.mode = KB_MODE_REQUIRED;
+        MakeDefaultSettingsBlock(block);
+        for (int p = 0; p < PROFILE_COUNT; ++p) {
+            KBSIM_PROFILE &k = original.profiles[p];
+            const tagQ9_KEYCODE code{0x00, {static_cast<std::uint8_t>(0x11 + p), 0x00, 0x00}};
+            std::memcpy(&k.keyTable[10 * 4], &code, 4);  // key A
+            std::memset(k.macroData + 96 * 4, 0x20 + p, 20);  // G5's area
+            tagQ9_PROFILEINFO &profile = block.profiles[p];
+            std::memcpy(profile.keyTable, k.keyTable, sizeof profile.keyTable);
+            std::memcpy(&profile.keyFuncs[4].devMacro, k.macroData + 96 * 4, 96);
+            CopyTextField(profile.profileName, L"Game " + std::to_wstring(p + 1));
+        }
+        original.active = 2;
+        block.curProfile = 2;
+
+        // The file imported: G1 plays A B, and key A sends B.
+        tagQ9_PROFILEINFO imported = block.profiles[0];
+        CopyTextField(imported.profileName, L"Imported");
+        const std::uint8_t macro[] = {0x00, 0x01, 0x00, 0x04, 0x80, 0x04, 0x00, 0x05, 0x80, 0x05};
+        std::memcpy(&imported.keyFuncs[0].devMacro, macro, sizeof macro);
+        imported.keyTable[10] = tagQ9_KEYCODE{0x00, {0x05, 0x00, 0x00}};
+        importPath = std::wstring(kFolder) + L"refusal.Q9";
+        const auto *bytes = reinterpret_cast<const BYTE *>(&imported);
+        WriteFileBytes(importPath, std::vector<BYTE>(bytes, bytes + sizeof imported));
+    }
+
+    // The program started afresh on the keyboard and registry value of SetUp.
+    void Restart()
+    {
+        if (program && !program->wait(0ms)) {
+            ::PostMessageW(window, WM_CLOSE, 0, 0);
+            if (!program->wait(5s)) program->terminate();
+        }
+        program.reset();
+        monitor.reset();
+        ASSERT_TRUE(keyboard.reset());
+        StartWith(original, block);
+        before = storedSettings();
+    }
+
+    HWND OpenFromMainWindow(POINT at)
+    {
+        dialog = clickForDialog(at);
+        return dialog;
+    }
+    void ConfirmAt(const SkinRect &ok)
+    {
+        ASSERT_TRUE(ClickWindow(dialog, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2));
+        WaitClosed();
+    }
+
+    // Makes the change of `change` as a user would, up to its OK.
+    void MakeChange(Change change)
+    {
+        switch (change) {
+        case Change::SingleKey:
+            ASSERT_NE(OpenFromMainWindow(skintest::KeyButtonRect(IDC_KEYBUTTON_BASE + kF5).CenterPoint()), nullptr);
+            ASSERT_TRUE(TypeKeys(dialog, L"b"));
+            PumpMessages(300ms);
+            ConfirmAt(SingleKeyButtonLayout[SINGLEKEY_OK]);
+            break;
+        case Change::MacroKey: {
+            ASSERT_NE(OpenFromMainWindow(skintest::ToCRect(FixedButtonLayout[FIXED_G1].rect).CenterPoint()), nullptr);
+            const SkinRect &tab = MacroButtonLayout[MACRO_BTN_MACROTAB];
+            ASSERT_TRUE(ClickWindow(dialog, (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2));
+            PumpMessages(300ms);
+            ASSERT_EQ(RunXdotool(FocusCommand(dialog) + L" key a b"), 0);
+            PumpMessages(400ms);
+            ConfirmAt(MacroButtonLayout[MACRO_BTN_OK]);
+            break;
+        }
+        case Change::ProfileImport:
+            Open();
+            ClickRow(3, kLabelX);
+            ChooseFile(kImport, importPath);
+            Click(kOk);
+            WaitClosed();
+            break;
+        case Change::Reset:
+        case Change::ResetAll: {
+            const int button = change == Change::Reset ? FIXED_RESET : FIXED_RESETALL;
+            ASSERT_NE(OpenFromMainWindow(skintest::ToCRect(FixedButtonLayout[button].rect).CenterPoint()), nullptr);
+            ConfirmAt(SkinRect{140, 105, 205, 136});
+            break;
+        }
+        }
+    }
+
+    // Each profile made active on the keyboard in turn, as its profile key would, and read
+    // back by the program: nothing it reads differs from what the registry held.
+    void ExpectEveryReadBackChangesNothing()
+    {
+        const tagQ9_SETTINGINFO settled = storedSettings();
+        for (std::uint8_t profile = 1; profile <= PROFILE_COUNT; ++profile) {
+            SCOPED_TRACE("switched to profile " + std::to_string(profile));
+            SwitchKeyboardTo(profile);
+            const tagQ9_SETTINGINFO after = storedSettings();
+            EXPECT_EQ(std::memcmp(after.profiles, settled.profiles, sizeof after.profiles), 0);
+        }
+    }
+
+    KBSIM_STATE original{};
+    tagQ9_SETTINGINFO block{};
+    std::wstring importPath;
+};
+
+class KeyboardRefusalAtEveryRequest : public KeyboardRefusal, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(KeyboardRefusalAtEveryRequest, LeavesTheKeyboardAsTheRegistryRecordsIt)
+{
+    const RefusalCase &c = GetParam();
+    const std::wstring refused = ShippedText(L"REFUSED");
+    ASSERT_FALSE(refused.empty());
+    for (int nth = c.firstRequest; nth <= c.lastRequest; ++nth) {
+        SCOPED_TRACE("request " + std::to_string(nth) + " refused");
+        Restart();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(keyboard.failRequest(0, nth));
+        MakeChange(c.change);
+        if (HasFatalFailure()) return;
+
+        std::optional<std::wstring> message;
+        if (c.told) {
+            message = closeMainWindowMessage(8s);
+            ASSERT_TRUE(message.has_value()) << "the refusal was not told";
+            EXPECT_EQ(*message, refused);
+        } else {
+            // The main window answers only once its handler has ended.
+            DWORD_PTR ignored = 0;
+            ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
+            message = closeMainWindowMessage(500ms);
+            EXPECT_FALSE(message.has_value()) << "a change the keyboard took was told as refused";
+        }
+        const auto log = requestLog();
+        ASSERT_GE(log.size(), static_cast<size_t>(nth));
+        EXPECT_TRUE(log[nth - 1].failed) << "the refusal did not hit";
+
+        const KBSIM_STATE keyboardAfter = keyboardState();
+        const tagQ9_SETTINGINFO stored = storedSettings();
+        ExpectKeyboardMatchesRegistry(keyboardAfter, stored);
+        if (c.told) {
+            EXPECT_EQ(std::memcmp(&stored, &before, sizeof stored), 0) << "the registry changed";
+            EXPECT_EQ(std::memcmp(keyboardAfter.profiles, original.profiles, sizeof original.profiles), 0);
+            EXPECT_EQ(keyboardAfter.active, original.active);
+        } else {
+            EXPECT_NE(std::memcmp(keyboardAfter.profiles, original.profiles, sizeof original.profiles), 0)
+                << "the change was lost";
+        }
+        ExpectEveryReadBackChangesNothing();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChange, KeyboardRefusalAtEveryRequest, ::testing::ValuesIn(kRefusalCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The keyboard refuses the put-back as well: the program reads the keyboard back, so the
+// registry records the profile the keyboard is on, and the message says that the keyboard
+// may hold part of the change.
+TEST_F(KeyboardRefusal, APutBackThatIsRefusedTooIsReadBackAndToldAsPartial)
+{
+    struct Case {
+        const char *name;
+        Change change;
+        std::uint32_t code, nth, count;  // the refusals (code 0: any request)
+        std::uint8_t activeAfter;         // the profile the keyboard is left on
+    };
+    const Case cases[] = {
+        // The key table of the write and of the put-back.
+        {"single key", Change::SingleKey, IOCTL_KB_SET_KEY_TABLE, 1, 2, 2},
+        // The write's key table, after it had made profile 3 active, and the put-back's
+        // first two requests: the keyboard cannot even return to profile 2.
+        {"profile dialog", Change::ProfileImport, 0, 5, 3, 3},
+        // The second write's macro areas and every macro request after it.
+        {"reset all", Change::ResetAll, IOCTL_KB_SET_MACRO_DATA, 2, 10, 2},
+    };
+    const std::wstring partial = ShippedText(L"PARTIAL");
+    ASSERT_FALSE(partial.empty());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(keyboard.failRequest(c.code, c.nth, c.count));
+        MakeChange(c.change);
+        if (HasFatalFailure()) return;
+        const std::optional<std::wstring> message = closeMainWindowMessage(8s);
+        ASSERT_TRUE(message.has_value());
+        EXPECT_EQ(*message, partial);
+        // What the program reads back after the refused put-back is what the keyboard has
+        // on its active profile.
+        const KBSIM_STATE keyboardAfter = keyboardState();
+        const tagQ9_SETTINGINFO stored = storedSettings();
+        EXPECT_EQ(keyboardAfter.active, c.activeAfter);
+        EXPECT_EQ(stored.curProfile, keyboardAfter.active);
+        const KBSIM_PROFILE &active = keyboardAfter.profiles[keyboardAfter.active - 1];
+        EXPECT_EQ(std::vector<std::uint8_t>(active.keyTable, active.keyTable + 640),
+                  KeyTableBytes(stored.profiles[keyboardAfter.active - 1]));
+        EXPECT_EQ(std::vector<std::uint8_t>(active.macroData, active.macroData + 480),
+                  MacroAreas(stored.profiles[keyboardAfter.active - 1]));
+    }
+}
+
+// With no keyboard (it was unplugged), a renamed profile is not taken as if it were
+// written: the user is told, and the name stays as it was.
+TEST_F(KeyboardRefusal, ARenameWithoutTheKeyboardIsToldAndChangesNothing)
+{
+    Restart();
+    ASSERT_EQ(sendInterfaceChange(DBT_DEVICEREMOVECOMPLETE, kKeyboardInterfaceName), 0);
+    PumpMessages(300ms);
+    clearLog();
+    Open();
+    TypeName(2, L"Lost");
+    Click(kOk);
+    WaitClosed();
+    const std::optional<std::wstring> message = closeMainWindowMessage(8s);
+    ASSERT_TRUE(message.has_value()) << "the rename was not told as refused";
+    EXPECT_EQ(*message, ShippedText(L"REFUSED"));
+    EXPECT_TRUE(requestCodes().empty());
+    const tagQ9_SETTINGINFO stored = storedSettings();
+    EXPECT_EQ(std::memcmp(&stored, &before, sizeof stored), 0);
+}
+
+}  // namespace
+}  // namespace testsupport
