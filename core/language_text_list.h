@@ -1,5 +1,5 @@
 // The (section, key) pairs of the language texts, in load order. SETTINGS_ONLY marks
-// the texts the monitor program does not load.
+// the one text the monitor program does not load.
 #pragma once
 
 #define Q9_LANGUAGE_TEXT_LIST(TEXT, SETTINGS_ONLY) \
@@ -121,6 +121,4 @@
     TEXT(AIDCOMMAND, CloseWindow)                  \
     TEXT(AIDCOMMAND, LockComputer)                 \
     TEXT(AIDCOMMAND, OpenExplorer)                 \
-    TEXT(AIDCOMMAND, Run)                          \
-    SETTINGS_ONLY(KEYBOARDWRITE, REFUSED)          \
-    SETTINGS_ONLY(KEYBOARDWRITE, PARTIAL)
+    TEXT(AIDCOMMAND, Run)

@@ -1,8 +1,7 @@
 // User-interface texts looked up by section and key in the language file.
 //
-// The settings program links q9core_language_texts (121 texts); the monitor links
-// q9core_monitor_language_texts (118: it has no MAIN/WARNINGDEVICE and no
-// KEYBOARDWRITE texts, which tell of a refused write), which defines
+// The settings program links q9core_language_texts (119 texts); the monitor links
+// q9core_monitor_language_texts (118: it has no MAIN/WARNINGDEVICE), which defines
 // Q9_MONITOR_LANGUAGE_TEXTS for its users so that the indices below match its table.
 #pragma once
 #include <cstddef>

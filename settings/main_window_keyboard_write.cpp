@@ -32,8 +32,7 @@ bool CQ9SettingDlg::WriteToKeyboard(tagQ9_SETTINGINFO &next, std::initializer_li
         return true;
     }
     const bool putBack = PutKeyboardBack(sent);
-    const std::wstring &text =
-        LanguageTexts[putBack ? TEXT_KEYBOARDWRITE_REFUSED : TEXT_KEYBOARDWRITE_PARTIAL];
+    const std::wstring text = GetLanguageText(L"KEYBOARDWRITE", putBack ? L"REFUSED" : L"PARTIAL");
     ::MessageBoxW(m_hWnd, text.c_str(), classlib::ApplicationName().c_str(), MB_OK | MB_ICONEXCLAMATION);
     return false;
 }

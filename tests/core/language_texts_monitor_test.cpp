@@ -1,5 +1,4 @@
-// The monitor's table: the same texts without MAIN/WARNINGDEVICE and the settings
-// program's KEYBOARDWRITE texts.
+// The monitor's table: the same texts without MAIN/WARNINGDEVICE.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,8 +12,7 @@ TEST(MonitorLanguageTexts, LoadsAllButTheDeviceWarning)
 {
     static_assert(LANGUAGE_TEXT_COUNT == 118, "the monitor loads 118 texts");
     for (const LanguageTextKey &k : LanguageTextKeys)
-        EXPECT_FALSE((std::wstring(k.section) == L"MAIN" && std::wstring(k.key) == L"WARNINGDEVICE") ||
-                     std::wstring(k.section) == L"KEYBOARDWRITE");
+        EXPECT_FALSE(std::wstring(k.section) == L"MAIN" && std::wstring(k.key) == L"WARNINGDEVICE");
     EXPECT_STREQ(LanguageTextKeys[2].key, L"VERSION");
     EXPECT_STREQ(LanguageTextKeys[LANGUAGE_TEXT_COUNT - 1].key, L"Run");
 

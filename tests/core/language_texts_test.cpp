@@ -85,17 +85,12 @@ TEST_F(LanguageTexts_, MissingOrEmptyFileLeavesEveryTextEmpty)
 
 TEST_F(LanguageTexts_, SettingsTableHoldsAllTextsInLoadOrder)
 {
-    static_assert(LANGUAGE_TEXT_COUNT == 121, "the settings program loads 121 texts");
+    static_assert(LANGUAGE_TEXT_COUNT == 119, "the settings program loads 119 texts");
     EXPECT_STREQ(LanguageTextKeys[0].key, L"WINDOWTEXT");
     EXPECT_STREQ(LanguageTextKeys[2].key, L"WARNINGDEVICE");
     EXPECT_STREQ(LanguageTextKeys[TEXT_config_restore].section, L"config");
     EXPECT_STREQ(LanguageTextKeys[TEXT_config_restore].key, L"restore");
     EXPECT_EQ(TEXT_AIDCOMMAND_Run, 118u);
-    // The settings program's own two, last: what it tells of a write the keyboard refused.
-    EXPECT_STREQ(LanguageTextKeys[119].section, L"KEYBOARDWRITE");
-    EXPECT_STREQ(LanguageTextKeys[119].key, L"REFUSED");
-    EXPECT_STREQ(LanguageTextKeys[120].section, L"KEYBOARDWRITE");
-    EXPECT_STREQ(LanguageTextKeys[120].key, L"PARTIAL");
     EXPECT_EQ(TEXT_MACRO_new, 74u);
 
     // Every text of the shipped file is there and is what a lookup gives.
