@@ -82,58 +82,82 @@ bool Client::readLog(std::vector<LoggedRequest> &requests)
 
 namespace {
 
+// Records the call that failed and its error (before any clean-up can change it).
+bool failed(ServiceFailure *failure, const wchar_t *call)
+{
+    if (failure) *failure = ServiceFailure{call, ::GetLastError()};
+    return false;
+}
+
 classlib::UniqueServiceHandle openManager()
 {
     return classlib::UniqueServiceHandle(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
 }
 
-classlib::UniqueServiceHandle openService(DWORD access)
+classlib::UniqueServiceHandle openService(DWORD access, ServiceFailure *failure)
 {
     auto manager = openManager();
-    if (!manager) return {};
-    return classlib::UniqueServiceHandle(::OpenServiceW(manager.get(), kServiceName, access));
+    if (!manager) {
+        failed(failure, L"OpenSCManagerW");
+        return {};
+    }
+    classlib::UniqueServiceHandle service(::OpenServiceW(manager.get(), kServiceName, access));
+    if (!service) failed(failure, L"OpenServiceW");
+    return service;
 }
 
 }  // namespace
 
-bool installService(const std::wstring &sysPath)
+bool isServiceManagerUnreachable(DWORD error)
+{
+    return error == RPC_S_SERVER_UNAVAILABLE || error == RPC_S_SERVER_TOO_BUSY || error == RPC_S_CALL_FAILED ||
+           error == RPC_S_CALL_FAILED_DNE;
+}
+
+bool installService(const std::wstring &sysPath, ServiceFailure *failure)
 {
     auto manager = openManager();
-    if (!manager) return false;
+    if (!manager) return failed(failure, L"OpenSCManagerW");
     classlib::UniqueServiceHandle service(::CreateServiceW(
         manager.get(), kServiceName, L"Simulated keyboard", SERVICE_ALL_ACCESS, SERVICE_KERNEL_DRIVER,
         SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL, sysPath.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
-    return static_cast<bool>(service) || ::GetLastError() == ERROR_SERVICE_EXISTS;
+    if (service || ::GetLastError() == ERROR_SERVICE_EXISTS) return true;
+    return failed(failure, L"CreateServiceW");
 }
 
-bool uninstallService()
+bool uninstallService(ServiceFailure *failure)
 {
-    auto service = openService(SERVICE_ALL_ACCESS);
+    auto service = openService(SERVICE_ALL_ACCESS, failure);
     if (!service) return false;
     SERVICE_STATUS status{};
     ::ControlService(service.get(), SERVICE_CONTROL_STOP, &status);
-    return ::DeleteService(service.get()) != FALSE;
+    return ::DeleteService(service.get()) != FALSE || failed(failure, L"DeleteService");
 }
 
-bool startService()
+bool startService(ServiceFailure *failure)
 {
-    auto service = openService(SERVICE_START);
+    auto service = openService(SERVICE_START, failure);
     if (!service) return false;
-    return ::StartServiceW(service.get(), 0, nullptr) != FALSE || ::GetLastError() == ERROR_SERVICE_ALREADY_RUNNING;
+    if (::StartServiceW(service.get(), 0, nullptr) || ::GetLastError() == ERROR_SERVICE_ALREADY_RUNNING) return true;
+    return failed(failure, L"StartServiceW");
 }
 
-bool stopService()
+bool stopService(ServiceFailure *failure)
 {
-    auto service = openService(SERVICE_STOP | SERVICE_QUERY_STATUS);
+    auto service = openService(SERVICE_STOP | SERVICE_QUERY_STATUS, failure);
     if (!service) return false;
     SERVICE_STATUS status{};
     if (!::ControlService(service.get(), SERVICE_CONTROL_STOP, &status))
-        return ::GetLastError() == ERROR_SERVICE_NOT_ACTIVE;
-    for (int i = 0; i < 100 && status.dwCurrentState != SERVICE_STOPPED; ++i) {
+        return ::GetLastError() == ERROR_SERVICE_NOT_ACTIVE || failed(failure, L"ControlService");
+    // A busy machine can take seconds to end the driver's host process.
+    const ULONGLONG giveUp = ::GetTickCount64() + 30000;
+    while (status.dwCurrentState != SERVICE_STOPPED && ::GetTickCount64() < giveUp) {
         ::Sleep(20);
-        if (!::QueryServiceStatus(service.get(), &status)) break;
+        if (!::QueryServiceStatus(service.get(), &status)) return failed(failure, L"QueryServiceStatus");
     }
-    return status.dwCurrentState == SERVICE_STOPPED;
+    if (status.dwCurrentState == SERVICE_STOPPED) return true;
+    ::SetLastError(ERROR_SERVICE_REQUEST_TIMEOUT);
+    return failed(failure, L"waiting for the stop");
 }
 
 }  // namespace kbsim

@@ -43,10 +43,19 @@ private:
 };
 
 // The driver service in the current Wine prefix (or Windows). `sysPath` is the
-// absolute path of kbsim.sys as the service should load it.
-bool installService(const std::wstring &sysPath);
-bool uninstallService();
-bool startService();
-bool stopService();
+// absolute path of kbsim.sys as the service should load it. On failure `failure`, when
+// given, names the call that failed and holds its error.
+struct ServiceFailure {
+    const wchar_t *call = L"";
+    DWORD error = 0;
+};
+bool installService(const std::wstring &sysPath, ServiceFailure *failure = nullptr);
+bool uninstallService(ServiceFailure *failure = nullptr);
+bool startService(ServiceFailure *failure = nullptr);
+bool stopService(ServiceFailure *failure = nullptr);
+
+// True for the errors with which a call to the service manager fails when the manager
+// (services.exe) cannot be reached at all, as opposed to an answer from it.
+bool isServiceManagerUnreachable(DWORD error);
 
 }  // namespace kbsim

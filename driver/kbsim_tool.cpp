@@ -31,6 +31,17 @@ std::wstring folderOfThisProgram()
     return folder.substr(0, folder.find_last_of(L"\\/") + 1);
 }
 
+// Exit status when the service manager could not be reached at all (scripts/wine-session
+// brings it up and tries again); 1 for any other failure.
+constexpr int kServiceManagerUnreachable = 3;
+
+int reportService(bool ok, const wchar_t *what, const kbsim::ServiceFailure &failure)
+{
+    if (ok) return 0;
+    std::fwprintf(stderr, L"kbsim: %ls: %ls failed (error %lu)\n", what, failure.call, failure.error);
+    return kbsim::isServiceManagerUnreachable(failure.error) ? kServiceManagerUnreachable : 1;
+}
+
 int install()
 {
     wchar_t system[MAX_PATH] = {};
@@ -41,11 +52,8 @@ int install()
         std::fwprintf(stderr, L"kbsim: cannot copy %ls to %ls (error %lu)\n", source.c_str(), target.c_str(), ::GetLastError());
         return 1;
     }
-    if (!kbsim::installService(target)) {
-        std::fwprintf(stderr, L"kbsim: cannot create the service (error %lu)\n", ::GetLastError());
-        return 1;
-    }
-    return 0;
+    kbsim::ServiceFailure failure;
+    return reportService(kbsim::installService(target, &failure), L"creating the service", failure);
 }
 
 int report(bool ok, const wchar_t *what)
@@ -98,9 +106,10 @@ int wmain(int argc, wchar_t **argv)
     if (argc < 2) return usage();
     const std::wstring command = argv[1];
     if (command == L"install") return install();
-    if (command == L"uninstall") return report(kbsim::uninstallService(), L"uninstall");
-    if (command == L"start") return report(kbsim::startService(), L"start");
-    if (command == L"stop") return report(kbsim::stopService(), L"stop");
+    kbsim::ServiceFailure failure;
+    if (command == L"uninstall") return reportService(kbsim::uninstallService(&failure), L"uninstall", failure);
+    if (command == L"start") return reportService(kbsim::startService(&failure), L"starting the service", failure);
+    if (command == L"stop") return reportService(kbsim::stopService(&failure), L"stopping the service", failure);
 
     kbsim::Client client;
     if (!client.open()) return report(false, L"opening the device");

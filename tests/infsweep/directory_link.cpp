@@ -2,10 +2,9 @@
 
 #include <windows.h>
 #include <winioctl.h>
-#include <chrono>
 #include <cstring>
-#include <thread>
 #include <vector>
+#include "host_command.h"
 #include "host_path.h"
 #include "unique_handle.h"
 
@@ -58,40 +57,14 @@ bool MakeMountPoint(const std::wstring &link, const std::wstring &target)
     return true;
 }
 
-// Wine starts host programs, but the process handle it gives back cannot be waited
-// on: watch for the result instead.
-bool RunHostCommand(const wchar_t *program, const std::string &arguments)
-{
-    std::wstring commandLine = program;
-    commandLine += L" ";
-    commandLine += std::wstring(arguments.begin(), arguments.end());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!::CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-        return false;
-    ::CloseHandle(info.hThread);
-    ::CloseHandle(info.hProcess);
-    return true;
-}
-
-template <typename Predicate>
-bool WaitFor(Predicate done)
-{
-    for (int i = 0; i < 100; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
-
 bool MakeHostSymbolicLink(const std::wstring &link, const std::wstring &target)
 {
     const std::string hostTarget = testsupport::UnixPath(target);
     const std::string hostLink = testsupport::UnixPath(link);
     if (hostTarget.empty() || hostLink.empty()) return false;
-    if (!RunHostCommand(L"Z:\\bin\\ln", "-s \"" + hostTarget + "\" \"" + hostLink + "\"")) return false;
-    return WaitFor([&] { return IsReparsePoint(link); });
+    using testsupport::ShellQuoted;
+    return testsupport::RunHostCommand("ln -s " + ShellQuoted(hostTarget) + " " + ShellQuoted(hostLink)) &&
+           IsReparsePoint(link);
 }
 
 }  // namespace
@@ -122,8 +95,7 @@ void RemoveDirectoryLink(const std::wstring &link)
         ::RemoveDirectoryW(link.c_str());
         return;
     }
-    if (RunHostCommand(L"Z:\\bin\\rm", "-f \"" + hostLink + "\""))
-        WaitFor([&] { return ::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES; });
+    testsupport::RunHostCommand("rm -f " + testsupport::ShellQuoted(hostLink));
 }
 
 }  // namespace infsweeptest

@@ -122,7 +122,7 @@ protected:
     static void runSweep()
     {
         testsupport::ChildProcess sweep(testsupport::DistFolder() + L"InfSweep.exe");
-        ASSERT_TRUE(sweep.started()) << "InfSweep.exe did not start, error " << ::GetLastError();
+        ASSERT_TRUE(sweep.started()) << "InfSweep.exe did not start, error " << sweep.startError();
         const auto exitCode = sweep.wait(60s);
         ASSERT_TRUE(exitCode.has_value()) << "InfSweep.exe did not end";
         EXPECT_EQ(*exitCode, 0u);

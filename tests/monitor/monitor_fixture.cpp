@@ -187,30 +187,6 @@ std::vector<std::uint32_t> MonitorProgramTest::requestsBesidesPolls()
     return codes;
 }
 
-bool RunHostCommand(const std::wstring &commandLine, std::chrono::milliseconds timeout)
-{
-    // The handle Wine gives for a program of the host does not follow its end: the
-    // command leaves a file when it is done.
-    static int commands = 0;
-    const std::wstring done = testsupport::TestsFolder() + L"host command " + std::to_wstring(::GetCurrentProcessId()) +
-                              L"." + std::to_wstring(++commands) + L".done";
-    ::DeleteFileW(done.c_str());
-    const std::wstring shellLine = L"/bin/sh -c \"" + commandLine + L"; touch '" + HostPath(done) + L"'\"";
-    std::vector<wchar_t> line(shellLine.begin(), shellLine.end());
-    line.push_back(0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-        return false;
-    ::CloseHandle(info.hThread);
-    ::CloseHandle(info.hProcess);
-    const bool finished =
-        testsupport::PumpUntil([&] { return ::GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES; }, timeout);
-    ::DeleteFileW(done.c_str());
-    return finished;
-}
-
 std::wstring HostPath(const std::wstring &windowsPath)
 {
     std::wstring path = windowsPath;

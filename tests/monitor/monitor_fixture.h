@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "host_command.h"
 #include "keyboard_fixture.h"
 #include "q9_records.h"
 #include "test_process.h"
@@ -82,8 +83,8 @@ private:
     std::wstring work_;
 };
 
-// Runs a program of the machine outside Wine (xdotool, import) and waits for it.
-bool RunHostCommand(const std::wstring &commandLine, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+// Programs of the machine outside Wine (xdotool, import), run to their end.
+using testsupport::RunHostCommand;
 // The host path of a Windows path on drive Z:.
 std::wstring HostPath(const std::wstring &windowsPath);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host_command.h"
 #include "host_path.h"
 #include "profile_dialog_fixture.h"
 #include "test_process.h"
@@ -18,29 +19,11 @@ namespace {
 
 using namespace profiledialog;
 
-// Makes `windowsPath` a host symbolic link to `target` (a host path), through the host's
-// shell as Wine runs native programs; true once the link is there.
+// Makes `windowsPath` a host symbolic link to `target` (a host path); true once the link is there.
 bool HostLink(const std::wstring &windowsPath, const std::string &target)
 {
     const std::string link = UnixPath(windowsPath);
-    if (link.empty()) return false;
-    const std::string marker = "q9-link-" + std::to_string(::GetCurrentProcessId()) + ".done";
-    const std::wstring markerPath = L"Z:\\tmp\\" + std::wstring(marker.begin(), marker.end());
-    ::DeleteFileW(markerPath.c_str());
-    const std::string command = "sh -c \"ln -sfn '" + target + "' '" + link + "' && touch /tmp/" + marker + "\"";
-    std::vector<wchar_t> line(command.begin(), command.end());
-    line.push_back(0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!::CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-        return false;
-    if (info.hThread) ::CloseHandle(info.hThread);
-    if (info.hProcess) ::CloseHandle(info.hProcess);
-    const bool linked = PumpUntil([&] { return ::GetFileAttributesW(markerPath.c_str()) != INVALID_FILE_ATTRIBUTES; },
-                                  std::chrono::seconds(10));
-    ::DeleteFileW(markerPath.c_str());
-    return linked;
+    return !link.empty() && RunHostCommand("ln -sfn " + ShellQuoted(target) + " " + ShellQuoted(link));
 }
 
 // A file that another program holds open without sharing it.

@@ -24,7 +24,9 @@ void PumpWithPreTranslate(std::chrono::milliseconds duration)
 bool XdotoolPumping(const std::wstring &arguments)
 {
     testsupport::XdotoolRun run(arguments);
-    for (int i = 0; i < 300 && !run.exitCode(); ++i) PumpWithPreTranslate(std::chrono::milliseconds(10));
+    const auto end = std::chrono::steady_clock::now() + testsupport::kHostCommandTimeout;
+    while (!run.exitCode() && std::chrono::steady_clock::now() < end) PumpWithPreTranslate(std::chrono::milliseconds(10));
+    if (!run.exitCode()) run.reportTimeout(testsupport::kHostCommandTimeout);
     PumpWithPreTranslate(std::chrono::milliseconds(250));
     return run.exitCode().value_or(-1) == 0;
 }

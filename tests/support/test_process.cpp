@@ -1,27 +1,55 @@
 #include "test_process.h"
 
+#include <cstdio>
 #include <vector>
 #include "app_name.h"
+#include "host_command.h"
 
 namespace testsupport {
 
 std::wstring TestsFolder() { return classlib::ExecutableFolder(); }
 std::wstring DistFolder() { return TestsFolder() + L"..\\dist\\"; }
 
+namespace {
+constexpr int kStartTries = 3;
+}  // namespace
+
+bool StartProcess(const std::wstring &program, const std::wstring &commandLine, PROCESS_INFORMATION &info)
+{
+    DWORD error = 0;
+    for (int attempt = 1; attempt <= kStartTries; ++attempt) {
+        std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
+        buffer.push_back(0);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        info = PROCESS_INFORMATION{};
+        if (::CreateProcessW(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                             &info))
+            return true;
+        error = ::GetLastError();
+        const bool wineFailedToStartIt = error == ERROR_INTERNAL_ERROR;
+        std::fprintf(stderr, "starting %s: CreateProcessW failed with error %lu (try %d of %d)%s\n",
+                     Utf8(commandLine).c_str(), error, attempt, kStartTries,
+                     wineFailedToStartIt && attempt < kStartTries ? ", Wine could not start it: trying again" : "");
+        std::fflush(stderr);
+        if (!wineFailedToStartIt) break;
+        ::Sleep(200 * attempt);
+    }
+    ::SetLastError(error);
+    return false;
+}
+
 ChildProcess::ChildProcess(const std::wstring &program, const std::wstring &arguments)
 {
     std::wstring commandLine = L"\"" + program + L"\"";
     if (!arguments.empty()) commandLine += L" " + arguments;
-    std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
-    buffer.push_back(0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (::CreateProcessW(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                         &info)) {
+    if (StartProcess(program, commandLine, info)) {
         ::CloseHandle(info.hThread);
         process_.reset(info.hProcess);
         id_ = info.dwProcessId;
+    } else {
+        startError_ = ::GetLastError();
     }
 }
 

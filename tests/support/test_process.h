@@ -13,11 +13,21 @@ namespace testsupport {
 std::wstring DistFolder();
 std::wstring TestsFolder();
 
+// CreateProcessW of `program` with `commandLine` (its first word the program's name).
+// Wine itself sometimes fails to bring a new process up when the machine is busy: the
+// new process ends before it runs and CreateProcessW reports ERROR_INTERNAL_ERROR. Only
+// that failure is tried again, a few times; any other error is the answer. Every failed
+// try is reported on stderr with the program and its error, and the error of the last
+// try is left in GetLastError().
+bool StartProcess(const std::wstring &program, const std::wstring &commandLine, PROCESS_INFORMATION &info);
+
 class ChildProcess {
 public:
-    // Starts `program` (a full path) with `arguments`; check running() afterwards.
+    // Starts `program` (a full path) with `arguments`; check started() afterwards (when it
+    // did not start, GetLastError() and startError() hold why, and stderr says so).
     ChildProcess(const std::wstring &program, const std::wstring &arguments = L"");
     bool started() const { return static_cast<bool>(process_); }
+    DWORD startError() const { return startError_; }
     DWORD id() const { return id_; }
     // The exit code, or nothing when it has not ended within `timeout`.
     std::optional<DWORD> wait(std::chrono::milliseconds timeout);
@@ -27,6 +37,7 @@ public:
 private:
     classlib::UniqueHandle process_;
     DWORD id_ = 0;
+    DWORD startError_ = 0;
 };
 
 // A top-level window with this title (and class, when given), within `timeout`.

@@ -5,30 +5,27 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include "host_command.h"
 
 namespace testsupport {
 
 // The X11 window behind a top-level Wine window; 0 when there is none.
 unsigned long long X11WindowOf(HWND topLevel);
 
-// One run of xdotool, started at construction. Wine hands out no process handle for
-// native programs, so the run reports its end through a marker file.
+// One run of xdotool, started at construction (a host command: see host_command.h).
 class XdotoolRun {
 public:
     explicit XdotoolRun(const std::wstring &arguments);
-    ~XdotoolRun();
-    XdotoolRun(const XdotoolRun &) = delete;
-    XdotoolRun &operator=(const XdotoolRun &) = delete;
 
-    bool started() const { return started_; }
+    bool started() const { return run_.started(); }
     // xdotool's exit code once it has ended.
-    std::optional<int> exitCode() const;
+    std::optional<int> exitCode() const { return run_.exitCode(); }
     // Waits (pumping this thread's messages) for the end; the exit code, or nothing.
-    std::optional<int> wait(std::chrono::milliseconds timeout = std::chrono::seconds(15)) const;
+    std::optional<int> wait(std::chrono::milliseconds timeout = kHostCommandTimeout) const { return run_.wait(timeout); }
+    void reportTimeout(std::chrono::milliseconds timeout) const { run_.reportTimeout(timeout); }
 
 private:
-    std::wstring marker_;  // Windows path of the marker file
-    bool started_ = false;
+    HostCommand run_;
 };
 
 // Runs xdotool with `arguments` to the end; its exit code, or -1.
