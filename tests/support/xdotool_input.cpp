@@ -31,10 +31,13 @@ bool TypeKeys(HWND topLevel, const std::wstring &keys)
 
 bool ClickWindow(HWND topLevel, int x, int y)
 {
-    const auto window = X11WindowOf(topLevel);
-    if (!window) return false;
-    return RunXdotool(L"mousemove --sync --window " + std::to_wstring(window) + L" " + std::to_wstring(x) + L" " +
-                      std::to_wstring(y) + L" click 1") == 0;
+    RECT frame{};
+    if (!X11WindowOf(topLevel) || !::GetWindowRect(topLevel, &frame)) return false;
+    // No --sync: under Wine a synchronised move waits xdotool's own 15 s when the
+    // pointer already stands on the target. The X server takes the move and the click in
+    // the order they are sent, so the click lands on the target all the same.
+    return RunXdotool(L"mousemove " + std::to_wstring(frame.left + x) + L" " + std::to_wstring(frame.top + y) +
+                      L" click 1") == 0;
 }
 
 }  // namespace testsupport
