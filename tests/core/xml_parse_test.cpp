@@ -64,10 +64,22 @@ const ParseCase kParseCases[] = {
     {u"<r><![x></r>", "r", "Incorrect tag at offset 3", false},
     {u"<!DOCTYPE r [<!ELEMENT r ANY><!X>]><r/>", "r", "Incorrect ! tag at offset 28", false},
     // Quotes at a DOCTYPE's top level hide '>' too, so a quoted literal holding one
-    // keeps the declaration whole; a quote left open runs to the end of the text.
+    // keeps the declaration whole.
     {u"<!DOCTYPE r SYSTEM \"q><x>.dtd\"><r/>", "r", "", true},
     {u"<!DOCTYPE r PUBLIC '-//x>//EN' \"a>b\" [<!ELEMENT r ANY>]><r><k/></r>", "r(k)", "", true},
-    {u"<r/><!DOCTYPE r SYSTEM \"q.dtd><x/>", "r", "Doctype at offset 4 unterminated", false},
+    // A quote at the top level that is not closed before the end of the text is an
+    // ordinary character: the whole declaration is read again without quotes there,
+    // so it ends at its first '>' outside nested markup, and the document after it
+    // stays.
+    {u"<r/><!DOCTYPE r SYSTEM \"q.dtd><x/>", "r x", "Root element has sibling", false},
+    {u"<!DOCTYPE Strings SYSTEM \"strings.dtd><Strings><MAIN><OK>OK</OK></MAIN></Strings>",
+     "Strings(MAIN(OK))", "", true},
+    {u"<!DOCTYPE r PUBLIC 'x><r>t</r>", "r", "", true},
+    {u"<!DOCTYPE r PUBLIC \"a><x/>b\" 'c><r/>", "x r", "Root element has sibling", false},
+    {u"<!DOCTYPE r 'x [<!ENTITY e \"<y/>>\"> <!-- > -->]><r/>", "r", "", true},
+    {u"<!DOCTYPE r [<!X>] \"q><r/>", "r", "Incorrect ! tag at offset 0", false},
+    {u"<r/><!DOCTYPE r SYSTEM \"q.dtd", "r", "Doctype at offset 4 unterminated", false},
+    {u"<r/><!DOCTYPE r SYSTEM \"q.dtd [<!ENTITY e 'x'", "r", "Doctype at offset 4 unterminated", false},
     {u"<r><a", "r~", "Element tag at offset 3 unterminated", false},
     {u"<r></r", "r~", "Element end tag at offset 3 unterminated", false},
     {u"<r><![CDATA[x]]", "r~", "CDATA Section at offset 3 unterminated", false},
