@@ -305,6 +305,14 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
             kind = token.ScanNode(entry);
             p = t + token.pos;
         }
+        if (kind == XMLNODE_ELEMENT && entry.length > kXmlLongestStartTag) {
+            // A start tag its record cannot hold is unreadable markup like a bad tag:
+            // an element whose content began inside its own tag would give wrong text.
+            kind = XMLNODE_ERROR;
+            entry.problemWhat = u"tag";
+            entry.unterminated = false;
+            entry.problemOffset = entry.start;
+        }
         if (kind == XMLNODE_ELEMENT) {
             // A new record, linked as the last child of the innermost open element; it
             // stays open (its name pushed) unless it is an empty-element tag.

@@ -132,6 +132,45 @@ TEST(XmlParse, ElementRecordsSpanTheirTags)
     EXPECT_EQ(doc.Node(0).length, 28);
 }
 
+// An element record keeps its start tag's length in 22 bits: the longest start tag
+// that fits makes an element; one unit more is unreadable markup, reported and passed
+// over as other bad tags are, rather than an element whose text begins inside its tag.
+TEST(XmlParse, StartTagLongerThanItsRecordHoldsIsAProblem)
+{
+    constexpr int32_t kLongestStartTag = (1 << 22) - 1;
+    struct Case {
+        int32_t startTagLength;
+        const char *tree;
+        const char *problem;
+    };
+    const Case cases[] = {
+        {kLongestStartTag, "r(k)", ""},
+        {kLongestStartTag + 1, "r", "Incorrect tag at offset 3"},
+        {kLongestStartTag + 9, "r", "Incorrect tag at offset 3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.startTagLength);
+        // <k a=" and "> are 8 units of the start tag.
+        std::u16string text = u"<r><k a=\"";
+        text.append(static_cast<size_t>(c.startTagLength - 8), u'x');
+        text += u"\">T</k></r>";
+        CXmlDocument doc;
+        doc.text = text;
+        doc.resultText.clear();
+        const bool wellFormed = doc.Parse();
+        EXPECT_EQ(TreeOf(doc), c.tree);
+        EXPECT_EQ(Narrow(doc.resultText), c.problem);
+        const bool fits = c.startTagLength <= kLongestStartTag;
+        EXPECT_EQ(wellFormed, fits);
+        const bool found = doc.SeekChildElement(u"k");
+        EXPECT_EQ(found, fits);
+        if (!found) continue;
+        EXPECT_EQ(doc.Node(doc.childNode).StartTagLength(), c.startTagLength);
+        // Only the start of a wrong text: it would be millions of units long.
+        EXPECT_EQ(Narrow(doc.GetChildText().substr(0, 40)), "T");
+    }
+}
+
 TEST(XmlParse, UnendedElementsChildrenMoveUpBesideIt)
 {
     CXmlDocument doc;
