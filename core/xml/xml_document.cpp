@@ -239,6 +239,16 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                 entry.name = std::u16string_view(p + 1, static_cast<size_t>(nameEnd - (p + 1)));
                 p = body.stop + 1;
                 scanned = true;
+                // A start tag too long for its record is unreadable markup, as a bad
+                // tag is: its element's text would begin inside the tag. (The node
+                // scanner reports only the start tags that end nowhere, so every
+                // element comes through here.)
+                if (entry.length > kXmlLongestStartTag) {
+                    kind = XMLNODE_ERROR;
+                    entry.problemWhat = u"tag";
+                    entry.unterminated = false;
+                    entry.problemOffset = entry.start;
+                }
             }
         } else if (second == u'/') {
             // The end tag that closed nothing just before (so not the innermost
@@ -304,14 +314,6 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
             token.pos = static_cast<int32_t>(p - t);
             kind = token.ScanNode(entry);
             p = t + token.pos;
-        }
-        if (kind == XMLNODE_ELEMENT && entry.length > kXmlLongestStartTag) {
-            // A start tag its record cannot hold is unreadable markup like a bad tag:
-            // an element whose content began inside its own tag would give wrong text.
-            kind = XMLNODE_ERROR;
-            entry.problemWhat = u"tag";
-            entry.unterminated = false;
-            entry.problemOffset = entry.start;
         }
         if (kind == XMLNODE_ELEMENT) {
             // A new record, linked as the last child of the innermost open element; it
