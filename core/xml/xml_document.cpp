@@ -239,6 +239,16 @@ int32_t CXmlDocument::BuildNodeTree(CXmlToken &token)
                 entry.name = std::u16string_view(p + 1, static_cast<size_t>(nameEnd - (p + 1)));
                 p = body.stop + 1;
                 scanned = true;
+                // A start tag too long for its record is unreadable markup, as a bad
+                // tag is: its element's text would begin inside the tag. (The node
+                // scanner reports only the start tags that end nowhere, so every
+                // element comes through here.)
+                if (entry.length > kXmlLongestStartTag) {
+                    kind = XMLNODE_ERROR;
+                    entry.problemWhat = u"tag";
+                    entry.unterminated = false;
+                    entry.problemOffset = entry.start;
+                }
             }
         } else if (second == u'/') {
             // The end tag that closed nothing just before (so not the innermost

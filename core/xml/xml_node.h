@@ -33,6 +33,9 @@ constexpr uint32_t XMLNODEF_ILLFORMED = 0x800000;  // record 0 only: not well fo
 // Scanner entry flag: an empty-element tag ("/>").
 constexpr uint32_t XMLTAG_EMPTY = 0x10000;
 
+// The longest start tag an element record can hold (its length has 22 bits).
+constexpr int32_t kXmlLongestStartTag = 0x3FFFFF;
+
 // One element (record 0: the document). Index: high 16 bits page, low 16 bits slot.
 struct CXmlNode {
     int32_t start;        // offset of the element's '<'
@@ -44,11 +47,11 @@ struct CXmlNode {
     int32_t nextSibling;
     int32_t prevSibling;  // the first child keeps the last child's index here
 
-    int32_t StartTagLength() const { return static_cast<int32_t>(tagLengths & 0x3FFFFF); }
+    int32_t StartTagLength() const { return static_cast<int32_t>(tagLengths & kXmlLongestStartTag); }
     int32_t EndTagLength() const { return static_cast<int32_t>(tagLengths >> 22); }
     void SetTagLengths(int32_t startTag, int32_t endTag)
     {
-        tagLengths = (static_cast<uint32_t>(startTag) & 0x3FFFFF) |
+        tagLengths = (static_cast<uint32_t>(startTag) & kXmlLongestStartTag) |
                      (static_cast<uint32_t>(endTag) << 22);
     }
 };

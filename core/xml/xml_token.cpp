@@ -311,47 +311,55 @@ int32_t CXmlToken::ScanMarkup(CXmlTagEntry &entry)
 
 // A DOCTYPE with its internal subset: nested declarations, comments and tags are
 // scanned by the ordinary rules; the node ends at the first '>' outside them and
-// outside quotes.
-int32_t CXmlToken::ScanDoctype(CXmlTagEntry &entry, int32_t i)
+// outside quotes. A quote at the top level that is still open at the end of the text
+// would swallow the document, so the declaration is then read again with its
+// top-level quotes as ordinary characters. That happens at most once per quotation
+// mark in a text: no such mark follows one that never closes.
+int32_t CXmlToken::ScanDoctype(CXmlTagEntry &entry, int32_t afterD)
 {
     const int32_t n = Length();
     const char16_t *t = text.data();
     const MarkupScanner scanner(text);
     int32_t kind = XMLNODE_DOCTYPE;
-    int32_t lastGreaterThan = -1;
-    char16_t quote = 0;
     auto finish = [&](int32_t endOffset) {
         pos = endOffset;
         entry.length = pos - entry.start;
         return entry.kind = kind;
     };
-    while (i < n) {
-        const char16_t c = t[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-            ++i;
-            continue;
+    for (const bool quotesHide : {true, false}) {
+        kind = XMLNODE_DOCTYPE;
+        int32_t lastGreaterThan = -1;
+        char16_t quote = 0;
+        int32_t i = afterD;
+        while (i < n) {
+            const char16_t c = t[i];
+            if (quote) {
+                if (c == quote) quote = 0;
+                ++i;
+                continue;
+            }
+            if (quotesHide && (c == u'"' || c == u'\'')) {
+                quote = c;
+                ++i;
+                continue;
+            }
+            if (c == u'>') return finish(i + 1);
+            if (c != u'<') {
+                ++i;
+                continue;
+            }
+            Markup m;
+            scanner.Scan(m, i, true);
+            if (m.how == MarkupEnd::Unterminated) break;
+            if (m.kind == XMLNODE_ERROR) {
+                kind = XMLNODE_ERROR;
+                SetIncorrect(entry, m.problemNoun, lastGreaterThan >= 0 ? lastGreaterThan : entry.start);
+                if (m.how == MarkupEnd::BeforeLessThan) return finish(m.end);
+            }
+            lastGreaterThan = m.end - 1;
+            i = m.end;
         }
-        if (c == u'"' || c == u'\'') {
-            quote = c;
-            ++i;
-            continue;
-        }
-        if (c == u'>') return finish(i + 1);
-        if (c != u'<') {
-            ++i;
-            continue;
-        }
-        Markup m;
-        scanner.Scan(m, i, true);
-        if (m.how == MarkupEnd::Unterminated) break;
-        if (m.kind == XMLNODE_ERROR) {
-            kind = XMLNODE_ERROR;
-            SetIncorrect(entry, m.problemNoun, lastGreaterThan >= 0 ? lastGreaterThan : entry.start);
-            if (m.how == MarkupEnd::BeforeLessThan) return finish(m.end);
-        }
-        lastGreaterThan = m.end - 1;
-        i = m.end;
+        if (quote == 0) break;
     }
     kind = XMLNODE_ERROR;
     SetUnterminated(entry, u"Doctype");

@@ -39,7 +39,7 @@ public:
 private:
     int32_t Length() const { return static_cast<int32_t>(text.size()); }
     int32_t ScanMarkup(CXmlTagEntry &entry);
-    int32_t ScanDoctype(CXmlTagEntry &entry, int32_t i);
+    int32_t ScanDoctype(CXmlTagEntry &entry, int32_t afterD);
 };
 
 // A-Z, '_', ':' and everything above 0x60 (a-z and all beyond ASCII) may start a name.

@@ -62,6 +62,14 @@ TEST_F(LanguageTexts_, MalformedFileStillGivesTheTextsItCouldBuild)
     EXPECT_EQ(GetLanguageText(L"MAIN", L"APPLY"), L"after");
 }
 
+// A system literal whose closing quote is missing ends at the declaration's first '>',
+// so the texts after it are still found.
+TEST_F(LanguageTexts_, DoctypeWithAQuoteLeftOpenKeepsTheTexts)
+{
+    LoadFile("<!DOCTYPE Strings SYSTEM \"strings.dtd><Strings><MAIN><OK>OK</OK></MAIN></Strings>");
+    EXPECT_EQ(GetLanguageText(L"MAIN", L"OK"), L"OK");
+}
+
 TEST_F(LanguageTexts_, Utf16FileWithDeclaredEncodingIsRead)
 {
     std::string bytes = "\xFF\xFE";

@@ -64,10 +64,22 @@ const ParseCase kParseCases[] = {
     {u"<r><![x></r>", "r", "Incorrect tag at offset 3", false},
     {u"<!DOCTYPE r [<!ELEMENT r ANY><!X>]><r/>", "r", "Incorrect ! tag at offset 28", false},
     // Quotes at a DOCTYPE's top level hide '>' too, so a quoted literal holding one
-    // keeps the declaration whole; a quote left open runs to the end of the text.
+    // keeps the declaration whole.
     {u"<!DOCTYPE r SYSTEM \"q><x>.dtd\"><r/>", "r", "", true},
     {u"<!DOCTYPE r PUBLIC '-//x>//EN' \"a>b\" [<!ELEMENT r ANY>]><r><k/></r>", "r(k)", "", true},
-    {u"<r/><!DOCTYPE r SYSTEM \"q.dtd><x/>", "r", "Doctype at offset 4 unterminated", false},
+    // A quote at the top level that is not closed before the end of the text is an
+    // ordinary character: the whole declaration is read again without quotes there,
+    // so it ends at its first '>' outside nested markup, and the document after it
+    // stays.
+    {u"<r/><!DOCTYPE r SYSTEM \"q.dtd><x/>", "r x", "Root element has sibling", false},
+    {u"<!DOCTYPE Strings SYSTEM \"strings.dtd><Strings><MAIN><OK>OK</OK></MAIN></Strings>",
+     "Strings(MAIN(OK))", "", true},
+    {u"<!DOCTYPE r PUBLIC 'x><r>t</r>", "r", "", true},
+    {u"<!DOCTYPE r PUBLIC \"a><x/>b\" 'c><r/>", "x r", "Root element has sibling", false},
+    {u"<!DOCTYPE r 'x [<!ENTITY e \"<y/>>\"> <!-- > -->]><r/>", "r", "", true},
+    {u"<!DOCTYPE r [<!X>] \"q><r/>", "r", "Incorrect ! tag at offset 0", false},
+    {u"<r/><!DOCTYPE r SYSTEM \"q.dtd", "r", "Doctype at offset 4 unterminated", false},
+    {u"<r/><!DOCTYPE r SYSTEM \"q.dtd [<!ENTITY e 'x'", "r", "Doctype at offset 4 unterminated", false},
     {u"<r><a", "r~", "Element tag at offset 3 unterminated", false},
     {u"<r></r", "r~", "Element end tag at offset 3 unterminated", false},
     {u"<r><![CDATA[x]]", "r~", "CDATA Section at offset 3 unterminated", false},
@@ -118,6 +130,45 @@ TEST(XmlParse, ElementRecordsSpanTheirTags)
     EXPECT_EQ(doc.Node(2).prevSibling, 3) << "the first child keeps the last child";
     EXPECT_EQ(doc.Node(3).prevSibling, 2);
     EXPECT_EQ(doc.Node(0).length, 28);
+}
+
+// An element record keeps its start tag's length in 22 bits: the longest start tag
+// that fits makes an element; one unit more is unreadable markup, reported and passed
+// over as other bad tags are, rather than an element whose text begins inside its tag.
+TEST(XmlParse, StartTagLongerThanItsRecordHoldsIsAProblem)
+{
+    constexpr int32_t kLongestStartTag = (1 << 22) - 1;
+    struct Case {
+        int32_t startTagLength;
+        const char *tree;
+        const char *problem;
+    };
+    const Case cases[] = {
+        {kLongestStartTag, "r(k)", ""},
+        {kLongestStartTag + 1, "r", "Incorrect tag at offset 3"},
+        {kLongestStartTag + 9, "r", "Incorrect tag at offset 3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.startTagLength);
+        // <k a=" and "> are 8 units of the start tag.
+        std::u16string text = u"<r><k a=\"";
+        text.append(static_cast<size_t>(c.startTagLength - 8), u'x');
+        text += u"\">T</k></r>";
+        CXmlDocument doc;
+        doc.text = text;
+        doc.resultText.clear();
+        const bool wellFormed = doc.Parse();
+        EXPECT_EQ(TreeOf(doc), c.tree);
+        EXPECT_EQ(Narrow(doc.resultText), c.problem);
+        const bool fits = c.startTagLength <= kLongestStartTag;
+        EXPECT_EQ(wellFormed, fits);
+        const bool found = doc.SeekChildElement(u"k");
+        EXPECT_EQ(found, fits);
+        if (!found) continue;
+        EXPECT_EQ(doc.Node(doc.childNode).StartTagLength(), c.startTagLength);
+        // Only the start of a wrong text: it would be millions of units long.
+        EXPECT_EQ(Narrow(doc.GetChildText().substr(0, 40)), "T");
+    }
 }
 
 TEST(XmlParse, UnendedElementsChildrenMoveUpBesideIt)

@@ -1,5 +1,6 @@
 // Feeds arbitrary texts to the parser and walks whatever tree it builds: every
 // element reachable once, every link and span inside the text, every text readable.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,9 @@
 #include "xml_document.h"
 
 namespace {
+
+// As many bytes as the loader reads for its sniffing.
+constexpr size_t kSniffedBytes = 1024;
 
 void Check(bool condition)
 {
@@ -95,7 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CheckTree(doc);
     Lookups(doc);
     CXmlDocument::DecodeEntities(doc.text.data(), static_cast<int32_t>(doc.text.size()));
-    const std::u16string encoding = CXmlDocument::SniffEncodingName(doc.text);
+    // The loader sniffs only a file's first bytes, so the sniffing here sees only the
+    // first bytes after the one that picks the units: a cost over the whole input
+    // would be one that the program never pays.
+    const std::u16string head = TextOf(data, std::min(size, 1 + kSniffedBytes));
+    const std::u16string encoding = CXmlDocument::SniffEncodingName(head);
     CXmlDocument::LookupCodePage(encoding);
     CXmlDocument::LookupCodePage(doc.text.substr(0, 120));
     CXmlDocument::LooksLikeUtf8(data, static_cast<int32_t>(size));
