@@ -12,11 +12,13 @@
 #include "default_key_table.h"
 #include "default_settings.h"
 #include "kb_control_codes.h"
+#include "key_codes.h"
 #include "keyboard_step_fixture.h"
 #include "layout_rects.h"
 #include "main_window_layout.h"
 #include "profile_dialog_fixture.h"
 #include "shared_names.h"
+#include "single_key_layout.h"
 #include "test_registry.h"
 #include "xdotool_input.h"
 
@@ -166,6 +168,80 @@ TEST_F(SwitchWhileOpen, AResetWipesTheProfileCurrentWhenItsButtonWasPressed)
     EXPECT_EQ(std::memcmp(keyboardAfter.profiles[2].keyTable, defaults.data(), 640), 0) << "profile 3 was not reset";
     EXPECT_EQ(Name(after.profiles[2].profileName), L"");
     EXPECT_EQ(Name(after.profiles[1].profileName), L"Game 2");
+}
+
+// Profile 3 on the keyboard has key A sending B, where the registry still records A; the
+// single-key dialog opens on F5 with profile 1 current, the keyboard switches to 3 and is
+// read back, and the user gives F5 the C key: the table written is the read-back one
+// with F5 changed, so key A keeps B on the keyboard and in the registry.
+TEST_F(SwitchWhileOpen, ASingleKeyAssignmentKeepsWhatTheKeyboardReadBackWhileItWasOpen)
+{
+    constexpr int kF5 = 7;  // key position of F5
+    const std::vector<std::uint8_t> sendsC{0x00, 0x06, 0x00, 0x00};
+    KBSIM_STATE keyboardStart = keyboardState();
+    keyboardStart.mode = KB_MODE_REQUIRED;
+    std::memcpy(&keyboardStart.profiles[2].keyTable[kKeyA * 4], kSendsB.data(), 4);
+    tagQ9_SETTINGINFO stored{};
+    MakeDefaultSettingsBlock(stored);
+    StartWith(keyboardStart, stored);
+
+    dialog = clickForDialog(skintest::KeyButtonRect(IDC_KEYBUTTON_BASE + kF5).CenterPoint());
+    ASSERT_NE(dialog, nullptr);
+    SwitchKeyboardTo(3);
+    ASSERT_EQ(Entry(storedSettings().profiles[2], kKeyA), kSendsB);
+    ASSERT_TRUE(TypeKeys(dialog, L"c"));
+    PumpMessages(300ms);
+    const SkinRect &ok = SingleKeyButtonLayout[SINGLEKEY_OK];
+    ASSERT_TRUE(ClickWindow(dialog, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2));
+    WaitClosed();
+    // The handler has ended once the main window answers.
+    DWORD_PTR ignored = 0;
+    ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
+
+    const KBSIM_STATE keyboardAfter = keyboardState();
+    const tagQ9_SETTINGINFO after = storedSettings();
+    ExpectKeyboardMatchesRegistry(keyboardAfter, after);
+    EXPECT_EQ(Entry(keyboardAfter.profiles[2].keyTable, kKeyA), kSendsB) << "the read-back was overwritten";
+    // The assignment lands once, on the profile current when it was confirmed.
+    EXPECT_EQ(Entry(keyboardAfter.profiles[2].keyTable, kF5), sendsC);
+    EXPECT_EQ(std::memcmp(keyboardAfter.profiles[0].keyTable, keyboardStart.profiles[0].keyTable, 640), 0);
+    EXPECT_EQ(std::memcmp(keyboardAfter.profiles[1].keyTable, keyboardStart.profiles[1].keyTable, 640), 0);
+}
+
+// The keyboard switches to profile 3 while the reset-all question is open: OK still
+// leaves every profile at its defaults, on the keyboard and in the registry, with
+// profile 1 active.
+TEST_F(SwitchWhileOpen, AResetAllEndsOnDefaultsWhateverTheKeyboardSwitchedTo)
+{
+    KBSIM_STATE keyboardStart = keyboardState();
+    keyboardStart.mode = KB_MODE_REQUIRED;
+    tagQ9_SETTINGINFO stored{};
+    MakeDefaultSettingsBlock(stored);
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        std::memcpy(&keyboardStart.profiles[p].keyTable[kKeyA * 4], kSendsB.data(), 4);
+        std::memcpy(&stored.profiles[p].keyTable[kKeyA], kSendsB.data(), 4);
+        CopyTextField(stored.profiles[p].profileName, L"Game " + std::to_wstring(p + 1));
+    }
+    StartWith(keyboardStart, stored);
+
+    const SkinRect &resetAll = FixedButtonLayout[FIXED_RESETALL].rect;
+    HWND question = clickForDialog(skintest::ToCRect(resetAll).CenterPoint());
+    ASSERT_NE(question, nullptr);
+    SwitchKeyboardTo(3);
+    ASSERT_TRUE(ClickWindow(question, 172, 120));  // OK
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(question); }, 5s));
+    DWORD_PTR ignored = 0;
+    ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
+
+    const KBSIM_STATE keyboardAfter = keyboardState();
+    const tagQ9_SETTINGINFO after = storedSettings();
+    ExpectKeyboardMatchesRegistry(keyboardAfter, after);
+    EXPECT_EQ(keyboardAfter.active, 1);
+    const auto defaults = fixture::DefaultKeyTableBytes();
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        EXPECT_EQ(std::memcmp(keyboardAfter.profiles[p].keyTable, defaults.data(), 640), 0) << "profile " << p + 1;
+        EXPECT_EQ(Name(after.profiles[p].profileName), L"") << "profile " << p + 1;
+    }
 }
 
 }  // namespace
