@@ -57,15 +57,9 @@ LRESULT CMacroDlg::OnHookKeyEvent(WPARAM wParam, LPARAM lParam)
     const bool release = (lParam & HOOK_FLAG_RELEASE) != 0;
     const size_t key = static_cast<size_t>(wParam & 0xFF);
     // A key held over the end of the file dialog belongs to that dialog up to its release,
-    // wherever the focus has gone since.
-    if (m_keysHeldOverChooser.test(key)) {
+    // wherever the focus has gone since; digits typed into the edits are not steps.
+    if (m_keysHeldOverChooser.test(key) || EditHasFocus()) {
         if (release) m_keysHeldOverChooser.reset(key);
-        m_lastTick = now;
-        m_lastVk = 0;
-        return 0;
-    }
-    // Digits typed into the edits are not steps.
-    if (EditHasFocus()) {
         m_lastTick = now;
         m_lastVk = 0;
         return 0;
