@@ -6,7 +6,7 @@ namespace kbsim {
 
 bool Client::open()
 {
-    device_.reset(::CreateFileW(kDevicePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    device_.reset(::CreateFileW(kControlPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, 0, nullptr));
     return isOpen();
 }
@@ -45,6 +45,12 @@ bool Client::holdEvent(bool hold)
 {
     std::uint32_t flag = hold ? 1 : 0;
     return control(KBSIM_IOCTL_HOLD_EVENT, &flag, sizeof flag, nullptr, 0);
+}
+
+bool Client::plug(bool plugged)
+{
+    std::uint32_t flag = plugged ? 1 : 0;
+    return control(KBSIM_IOCTL_PLUG, &flag, sizeof flag, nullptr, 0);
 }
 
 bool Client::readLog(std::vector<LoggedRequest> &requests)

@@ -10,7 +10,10 @@
 namespace kbsim {
 
 constexpr const wchar_t *kServiceName = L"tvq9kb";
+// The keyboard's own device, as the programs open it, and the simulation's device for
+// the private requests, which stays while the keyboard is unplugged.
 constexpr const wchar_t *kDevicePath = L"\\\\.\\tvq9kb";
+constexpr const wchar_t *kControlPath = L"\\\\.\\tvq9kbsim";
 
 struct LoggedRequest {
     std::uint32_t code = 0;
@@ -18,7 +21,7 @@ struct LoggedRequest {
     std::vector<std::uint8_t> input;
 };
 
-// One open handle on the simulated keyboard. Every call reports success as bool and
+// One open handle on the simulated keyboard's control device. Every call reports success as bool and
 // leaves GetLastError() from the failing system call.
 class Client {
 public:
@@ -35,6 +38,8 @@ public:
     bool setActive(std::uint8_t profile);
     // While held, the event request reports the pending value on every call.
     bool holdEvent(bool hold);
+    // Unplugs the keyboard or plugs it in again (kbsim_protocol.h); tells no window.
+    bool plug(bool plugged);
     bool readLog(std::vector<LoggedRequest> &requests);
 
 private:

@@ -42,7 +42,14 @@ static UCHAR         g_log[KBSIM_LOG_CAPACITY];
 static ULONG         g_logBytes;
 static ULONG         g_holdEvent;  /* a keyboard that repeats its last event on every poll */
 static KMUTEX        g_lock;
-static PDEVICE_OBJECT g_device;
+static PDEVICE_OBJECT g_device;   /* the keyboard's own: \\.\tvq9kb */
+static const WCHAR   g_deviceName[] = L"\\Device\\tvq9kb";
+static const WCHAR   g_deviceLink[] = L"\\DosDevices\\tvq9kb";
+static PDEVICE_OBJECT g_control;  /* the simulation's private requests: \\.\tvq9kbsim */
+static BOOLEAN       g_unplugged;
+/* Counts the unplugs: a handle remembers the count it was opened under and is dead once
+   the keyboard has been unplugged after that. */
+static ULONG_PTR     g_plugCount;
 
 static void ResetState(void)
 {
@@ -167,6 +174,7 @@ static NTSTATUS PrivateRequest(ULONG code, UCHAR *buffer, ULONG inLen, ULONG out
     case KBSIM_IOCTL_INJECT: {
         ULONG value;
         if (inLen != 4) return STATUS_INVALID_PARAMETER;
+        if (g_unplugged) return STATUS_DEVICE_NOT_CONNECTED;  /* no keys are pressed on a keyboard that is away */
         RtlCopyMemory(&value, buffer, 4);
         g_state.event = value;
         /* A profile key pressed on the keyboard switches its active profile first. */
@@ -193,6 +201,31 @@ static NTSTATUS PrivateRequest(ULONG code, UCHAR *buffer, ULONG inLen, ULONG out
         if (inLen != 4) return STATUS_INVALID_PARAMETER;
         RtlCopyMemory(&g_holdEvent, buffer, 4);
         return STATUS_SUCCESS;
+    case KBSIM_IOCTL_PLUG: {
+        ULONG plugged;
+        UNICODE_STRING name, link;
+        if (inLen != 4) return STATUS_INVALID_PARAMETER;
+        RtlCopyMemory(&plugged, buffer, 4);
+        if (plugged && g_unplugged) {
+            g_unplugged = FALSE;
+            RtlInitUnicodeString(&name, g_deviceName);
+            RtlInitUnicodeString(&link, g_deviceLink);
+            IoCreateSymbolicLink(&link, &name);
+        } else if (!plugged && !g_unplugged) {
+            /* Its name goes with it: an open fails as for a device that is not there (Wine
+               does not hand a refused create back to the caller). */
+            g_unplugged = TRUE;
+            ++g_plugCount;
+            RtlInitUnicodeString(&link, g_deviceLink);
+            IoDeleteSymbolicLink(&link);
+            /* What the keyboard loses with its power; its profiles stay. */
+            g_state.mode = 0;
+            g_state.selected = g_state.active;
+            g_state.registered = 0;
+            g_state.event = 0;
+        }
+        return STATUS_SUCCESS;
+    }
     case KBSIM_IOCTL_SET_ACTIVE:
         if (inLen != 1 || !ValidProfile(buffer[0])) return STATUS_INVALID_PARAMETER;
         g_state.active = buffer[0];
@@ -209,10 +242,27 @@ static NTSTATUS CompleteRequest(PIRP irp, NTSTATUS status, ULONG_PTR written)
     return status;
 }
 
-static NTSTATUS WINAPI DispatchOpenClose(PDEVICE_OBJECT device, PIRP irp)
+static NTSTATUS WINAPI DispatchCreate(PDEVICE_OBJECT device, PIRP irp)
+{
+    PIO_STACK_LOCATION stack = IoGetCurrentIrpStackLocation(irp);
+    if (device == g_device) {
+        KeWaitForSingleObject(&g_lock, Executive, KernelMode, FALSE, NULL);
+        stack->FileObject->FsContext = (PVOID)g_plugCount;
+        KeReleaseMutex(&g_lock, FALSE);
+    }
+    return CompleteRequest(irp, STATUS_SUCCESS, 0);
+}
+
+static NTSTATUS WINAPI DispatchClose(PDEVICE_OBJECT device, PIRP irp)
 {
     (void)device;
     return CompleteRequest(irp, STATUS_SUCCESS, 0);
+}
+
+/* A handle of the keyboard's device opened before its last unplug. */
+static BOOLEAN HandleOutlivedTheKeyboard(PIO_STACK_LOCATION stack)
+{
+    return g_unplugged || (ULONG_PTR)stack->FileObject->FsContext != g_plugCount;
 }
 
 static NTSTATUS WINAPI DispatchControl(PDEVICE_OBJECT device, PIRP irp)
@@ -224,51 +274,77 @@ static NTSTATUS WINAPI DispatchControl(PDEVICE_OBJECT device, PIRP irp)
     UCHAR *buffer = (UCHAR *)irp->AssociatedIrp.SystemBuffer;
     ULONG_PTR written = 0;
     NTSTATUS status;
-    (void)device;
 
     KeWaitForSingleObject(&g_lock, Executive, KernelMode, FALSE, NULL);
-    if ((code >> 2 & 0xFFF) >= 0xA00)
+    if (device == g_control) {
         status = PrivateRequest(code, buffer, inLen, outLen, &written);
-    else
+    } else if (HandleOutlivedTheKeyboard(stack)) {
+        AppendLog(code, TRUE, buffer, inLen < 4096 ? inLen : 0);
+        status = STATUS_DEVICE_NOT_CONNECTED;
+    } else {
         status = KeyboardRequest(code, buffer, inLen, outLen, &written);
+    }
     KeReleaseMutex(&g_lock, FALSE);
     return CompleteRequest(irp, status, written);
 }
 
-static void WINAPI DriverUnload(PDRIVER_OBJECT driver)
+static void RemoveDevice(PDEVICE_OBJECT *device, const WCHAR *linkName)
 {
     UNICODE_STRING link;
-    (void)driver;
-    RtlInitUnicodeString(&link, L"\\DosDevices\\tvq9kb");
+    if (!*device) return;
+    RtlInitUnicodeString(&link, linkName);
     IoDeleteSymbolicLink(&link);
-    if (g_device) IoDeleteDevice(g_device);
-    g_device = NULL;
+    IoDeleteDevice(*device);
+    *device = NULL;
+}
+
+static void WINAPI DriverUnload(PDRIVER_OBJECT driver)
+{
+    (void)driver;
+    RemoveDevice(&g_device, g_deviceLink);
+    RemoveDevice(&g_control, L"\\DosDevices\\tvq9kbsim");
+}
+
+static NTSTATUS AddDevice(PDRIVER_OBJECT driver, PDEVICE_OBJECT *device, const WCHAR *deviceName, const WCHAR *linkName)
+{
+    UNICODE_STRING name, link;
+    NTSTATUS status;
+    RtlInitUnicodeString(&name, deviceName);
+    status = IoCreateDevice(driver, 0, &name, FILE_DEVICE_UNKNOWN, 0, FALSE, device);
+    if (!NT_SUCCESS(status)) {
+        *device = NULL;
+        return status;
+    }
+    RtlInitUnicodeString(&link, linkName);
+    status = IoCreateSymbolicLink(&link, &name);
+    if (!NT_SUCCESS(status)) {
+        IoDeleteDevice(*device);
+        *device = NULL;
+        return status;
+    }
+    (*device)->Flags |= DO_BUFFERED_IO;
+    return STATUS_SUCCESS;
 }
 
 NTSTATUS WINAPI DriverEntry(PDRIVER_OBJECT driver, PUNICODE_STRING registryPath)
 {
-    UNICODE_STRING name, link;
     NTSTATUS status;
     (void)registryPath;
 
     KeInitializeMutex(&g_lock, 0);
     ResetState();
 
-    RtlInitUnicodeString(&name, L"\\Device\\tvq9kb");
-    status = IoCreateDevice(driver, 0, &name, FILE_DEVICE_UNKNOWN, 0, FALSE, &g_device);
+    status = AddDevice(driver, &g_device, g_deviceName, g_deviceLink);
     if (!NT_SUCCESS(status)) return status;
-    RtlInitUnicodeString(&link, L"\\DosDevices\\tvq9kb");
-    status = IoCreateSymbolicLink(&link, &name);
+    status = AddDevice(driver, &g_control, L"\\Device\\tvq9kbsim", L"\\DosDevices\\tvq9kbsim");
     if (!NT_SUCCESS(status)) {
-        IoDeleteDevice(g_device);
-        g_device = NULL;
+        DriverUnload(driver);
         return status;
     }
-    g_device->Flags |= DO_BUFFERED_IO;
 
-    driver->MajorFunction[IRP_MJ_CREATE] = DispatchOpenClose;
-    driver->MajorFunction[IRP_MJ_CLEANUP] = DispatchOpenClose;
-    driver->MajorFunction[IRP_MJ_CLOSE] = DispatchOpenClose;
+    driver->MajorFunction[IRP_MJ_CREATE] = DispatchCreate;
+    driver->MajorFunction[IRP_MJ_CLEANUP] = DispatchClose;
+    driver->MajorFunction[IRP_MJ_CLOSE] = DispatchClose;
     driver->MajorFunction[IRP_MJ_DEVICE_CONTROL] = DispatchControl;
     driver->DriverUnload = DriverUnload;
     return STATUS_SUCCESS;

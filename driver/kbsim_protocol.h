@@ -19,6 +19,17 @@
 #define KBSIM_IOCTL_SET_ACTIVE  KBSIM_CODE(0xA06) /* in: 1 byte, profile 1..3 */
 #define KBSIM_IOCTL_HOLD_EVENT  KBSIM_CODE(0xA07) /* in: 32-bit flag; non-zero: GET_EVENT keeps
                                                      reporting the pending value (until reset) */
+#define KBSIM_IOCTL_PLUG        KBSIM_CODE(0xA08) /* in: 32-bit flag; zero: the keyboard is unplugged,
+                                                     non-zero: plugged in again (see below) */
+
+/* Unplugged, the keyboard's device cannot be opened, and every handle opened before stays
+   dead, also once it is plugged in again: its requests fail (logged as failed) with
+   STATUS_DEVICE_NOT_CONNECTED. The keyboard keeps its profiles and its active profile;
+   like a keyboard that gets power again, it comes back in mode 0 with its active profile
+   selected, no registration and no pending event, and it reports no event while away.
+   Reset leaves the plug as it is. The private requests go to a device of their own,
+   \\.\tvq9kbsim, which is there whether the keyboard is plugged in or not; the
+   keyboard's device \\.\tvq9kb answers only the keyboard's own requests. */
 
 #pragma pack(push, 1)
 typedef struct KBSIM_PROFILE {

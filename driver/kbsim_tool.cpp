@@ -4,6 +4,8 @@
 #include <cwchar>
 #include <string>
 #include <vector>
+#include <dbt.h>
+#include "kbsim_announce.h"
 #include "kbsim_client.h"
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 int usage()
 {
     std::fwprintf(stderr,
-        L"usage: kbsim install | uninstall | start | stop | reset | state | log\n"
+        L"usage: kbsim install | uninstall | start | stop | reset | state | log | unplug | plug\n"
         L"       kbsim event VALUE | fail CODE [N [COUNT]] | set-active N\n");
     return 2;
 }
@@ -87,6 +89,14 @@ int printState(kbsim::Client &client)
     return 0;
 }
 
+// The keyboard goes or comes, and then the windows hear of it, as from the system.
+int plug(kbsim::Client &client, bool plugged)
+{
+    if (!client.plug(plugged)) return report(false, plugged ? L"plug" : L"unplug");
+    kbsim::AnnounceInterfaceChange(plugged ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE);
+    return 0;
+}
+
 int printLog(kbsim::Client &client)
 {
     std::vector<kbsim::LoggedRequest> requests;
@@ -117,6 +127,8 @@ int wmain(int argc, wchar_t **argv)
     if (command == L"reset") return report(client.reset(), L"reset");
     if (command == L"state") return printState(client);
     if (command == L"log") return printLog(client);
+    if (command == L"unplug") return plug(client, false);
+    if (command == L"plug") return plug(client, true);
     if (command == L"event" && argc == 3 && parseNumber(argv[2], a))
         return report(client.inject(static_cast<std::uint32_t>(a)), L"event");
     if (command == L"fail" && argc >= 3 && argc <= 5 && parseNumber(argv[2], a) && (argc < 4 || parseNumber(argv[3], b)) &&

@@ -1,14 +1,22 @@
 // The real monitor and the real settings program side by side: the settings program's
-// registration and reload at its start, a profile switch made on the keyboard, and a
-// monitor started again while the settings program runs.
+// registration and reload at its start, a profile switch made on the keyboard, a
+// monitor started again while the settings program runs, and a keyboard unplugged and
+// plugged in again.
 #include <gtest/gtest.h>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+#include "case_name.h"
 #include "kb_control_codes.h"
+#include "key_codes.h"
+#include "layout_rects.h"
+#include "main_window_layout.h"
 #include "monitor_fixture.h"
 #include "settings_program_fixture.h"
 #include "shared_names.h"
+#include "single_key_layout.h"
 #include "test_registry.h"
+#include "xdotool_input.h"
 
 using namespace std::chrono_literals;
 
@@ -60,6 +68,60 @@ protected:
         for (const auto &r : requestLog())
             if (r.code == IOCTL_KB_SELECT_PROFILE && r.input == std::vector<std::uint8_t>{profile}) return true;
         return false;
+    }
+
+    // A visible dialog of the settings program other than its main window and `known`.
+    HWND waitForSettingsDialog(HWND known = nullptr)
+    {
+        HWND found = nullptr;
+        testsupport::PumpUntil(
+            [&] {
+                for (HWND w : settingsProgramDialogs())
+                    if (w != settingsWindow && w != known) {
+                        found = w;
+                        return true;
+                    }
+                return false;
+            },
+            8s);
+        return found;
+    }
+
+    // Clicks key `position` of the picture; the single-key dialog it opens.
+    HWND openKeyDialog(int position)
+    {
+        const POINT centre = skintest::KeyButtonRect(IDC_KEYBUTTON_BASE + position).CenterPoint();
+        EXPECT_TRUE(testsupport::ClickWindow(settingsWindow, centre.x, centre.y));
+        HWND dialog = waitForSettingsDialog();
+        EXPECT_NE(dialog, nullptr) << "no single-key dialog";
+        testsupport::PumpMessages(300ms);
+        return dialog;
+    }
+
+    // Types `key` into the single-key dialog and clicks its OK.
+    static void confirmKey(HWND dialog, const wchar_t *key)
+    {
+        ASSERT_TRUE(testsupport::TypeKeys(dialog, key));
+        testsupport::PumpMessages(300ms);
+        const SkinRect &ok = SingleKeyButtonLayout[SINGLEKEY_OK];
+        ASSERT_TRUE(testsupport::ClickWindow(dialog, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2));
+    }
+
+    // Gives key `position` the function of `key`; returns once the dialog has closed.
+    void assignKey(int position, const wchar_t *key)
+    {
+        HWND dialog = openKeyDialog(position);
+        ASSERT_NE(dialog, nullptr);
+        confirmKey(dialog, key);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }, 5s));
+    }
+
+    static tagQ9_SETTINGINFO storedSettings()
+    {
+        tagQ9_SETTINGINFO block{};
+        const auto value = testsupport::ReadSettingsValue();
+        if (value && value->size() == sizeof block) std::memcpy(&block, value->data(), sizeof block);
+        return block;
     }
 };
 
@@ -156,6 +218,98 @@ TEST_F(MonitorWithSettingsTest, SwitchMadeWhileNoMonitorRanIsReadBackWhenTheMoni
         clearLog();
     }
 }
+
+// The keyboard leaves while the single-key dialog is open, the dialog's OK comes while it
+// is away, and it comes back holding changes made elsewhere (on another computer). Its
+// removal is announced, or no window hears of it (a window too busy to answer): then
+// both programs still hold handles the keyboard dropped when it comes back.
+struct ReturnCase {
+    const char *what;
+    bool removalAnnounced;
+};
+void PrintTo(const ReturnCase &c, std::ostream *os) { *os << c.what; }
+
+const ReturnCase kReturnCases[] = {
+    {"removal announced", true},
+    {"removal unheard", false},
+};
+
+class KeyboardLeavesAndReturns : public MonitorWithSettingsTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(KeyboardLeavesAndReturns, BothProgramsFollowTheKeyboardBack)
+{
+    constexpr int kF5 = 7, kKeyA = 10;  // key positions
+    const std::vector<std::uint8_t> sendsB{0x00, 0x05, 0x00, 0x00}, sendsC{0x00, 0x06, 0x00, 0x00};
+    const auto entry = [](const unsigned char *table, int position) {
+        return std::vector<std::uint8_t>(table + position * 4, table + position * 4 + 4);
+    };
+    const auto storedEntry = [](const tagQ9_SETTINGINFO &block, int position) {
+        return SettingsProgramTest::CodeBytes(block.profiles[0].keyTable[position]);
+    };
+
+    ASSERT_EQ(testsupport::RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
+    startBothSettled();
+    ASSERT_EQ(storedCurrentProfile(), 1);
+    const std::vector<std::uint8_t> f5Before = entry(keyboardState().profiles[0].keyTable, kF5);
+
+    HWND dialog = openKeyDialog(kF5);
+    ASSERT_NE(dialog, nullptr);
+    if (GetParam().removalAnnounced) {
+        ASSERT_EQ(testsupport::RunKbsim(L"unplug"), 0u);
+    } else {
+        ASSERT_TRUE(keyboard.plug(false));
+    }
+    KBSIM_STATE elsewhere = keyboardState();
+    std::memcpy(&elsewhere.profiles[0].keyTable[kKeyA * 4], sendsB.data(), 4);
+    setKeyboardState(elsewhere);
+    clearLog();
+
+    // The assignment confirmed while the keyboard is away is refused.
+    confirmKey(dialog, L"c");
+    HWND box = waitForSettingsDialog(dialog);
+    ASSERT_NE(box, nullptr) << "no message for the refused assignment";
+    testsupport::PumpMessages(200ms);
+    ASSERT_TRUE(testsupport::TypeKeys(box, L"Return"));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !::IsWindow(box); }, 5s));
+    for (const auto &r : requestLog()) EXPECT_TRUE(r.failed) << "a request reached the keyboard while it was away";
+    if (GetParam().removalAnnounced) EXPECT_TRUE(requestLog().empty()) << "a program asked a keyboard it knew away";
+
+    ASSERT_EQ(testsupport::RunKbsim(L"plug"), 0u);
+    // Each program has handled the arrival once the tool has ended: the monitor is
+    // registered again and the settings program has read the keyboard back.
+    EXPECT_EQ(keyboardState().registered, 1) << "the monitor did not register again";
+    EXPECT_TRUE(settingsProgramSelected(1)) << "the settings program did not read the keyboard back";
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return storedEntry(storedSettings(), kKeyA) == sendsB; }, 5s))
+        << "the registry lacks what the keyboard brought back";
+    EXPECT_EQ(storedEntry(storedSettings(), kF5), f5Before) << "the refused assignment was stored";
+    testsupport::PumpMessages(300ms);
+    clearLog();
+    // From here on every request reaches the keyboard: the monitor polls it again.
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return countRequests(IOCTL_KB_GET_EVENT) >= 5; }, 5s));
+    for (const auto &r : requestLog()) EXPECT_FALSE(r.failed) << "request 0x" << std::hex << r.code << " on a dropped handle";
+
+    // A key assignment reaches the keyboard and the registry, on what was read back.
+    assignKey(kF5, L"c");
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return storedEntry(storedSettings(), kF5) == sendsC; }, 10s))
+        << "the assignment did not reach the registry";
+    const KBSIM_STATE afterAssignment = keyboardState();
+    EXPECT_EQ(entry(afterAssignment.profiles[0].keyTable, kF5), sendsC);
+    EXPECT_EQ(entry(afterAssignment.profiles[0].keyTable, kKeyA), sendsB);
+    EXPECT_EQ(settingsProgramDialogs(), std::vector<HWND>{settingsWindow}) << "a box beside the main window";
+
+    // A switch on the keyboard is relayed by the monitor and read back by the settings program.
+    clearLog();
+    injectEvent(KBEVENT_PROFILE_FIRST + 2);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return storedCurrentProfile() == 3; }, 10s))
+        << "the registry's current profile stayed " << int(storedCurrentProfile());
+    EXPECT_TRUE(settingsProgramSelected(3)) << "the settings program did not read profile 3 back";
+    for (const auto &r : requestLog()) EXPECT_FALSE(r.failed) << "request 0x" << std::hex << r.code << " failed";
+    EXPECT_FALSE(settingsProcess->wait(0ms).has_value());
+    EXPECT_FALSE(monitorEnded(0ms));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyboardLeavesAndReturns, ::testing::ValuesIn(kReturnCases),
+                         testsupport::CaseName<ReturnCase>);
 
 }  // namespace
 }  // namespace monitortest

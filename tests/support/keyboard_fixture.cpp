@@ -1,5 +1,6 @@
 #include "keyboard_fixture.h"
 
+#include "test_process.h"
 #include "test_registry.h"
 
 namespace testsupport {
@@ -8,7 +9,15 @@ void KeyboardTest::SetUp()
 {
     ASSERT_TRUE(keyboard.open()) << "simulated keyboard not reachable, error " << ::GetLastError();
     ASSERT_TRUE(keyboard.reset());
+    ASSERT_TRUE(keyboard.plug(true));
     DeleteSettingsKey();
+}
+
+std::optional<DWORD> RunKbsim(const std::wstring &arguments, std::chrono::milliseconds timeout)
+{
+    ChildProcess tool(TestsFolder() + L"..\\driver\\kbsim.exe", arguments);
+    if (!tool.started()) return std::nullopt;
+    return tool.wait(timeout);
 }
 
 void KeyboardTest::TearDown() { DeleteSettingsKey(); }
