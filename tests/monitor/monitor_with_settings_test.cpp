@@ -66,7 +66,8 @@ protected:
     bool settingsProgramSelected(std::uint8_t profile)
     {
         for (const auto &r : requestLog())
-            if (r.code == IOCTL_KB_SELECT_PROFILE && r.input == std::vector<std::uint8_t>{profile}) return true;
+            if (r.code == IOCTL_KB_SELECT_PROFILE && !r.failed && r.input == std::vector<std::uint8_t>{profile})
+                return true;
         return false;
     }
 
@@ -273,6 +274,7 @@ TEST_P(KeyboardLeavesAndReturns, BothProgramsFollowTheKeyboardBack)
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !::IsWindow(box); }, 5s));
     for (const auto &r : requestLog()) EXPECT_TRUE(r.failed) << "a request reached the keyboard while it was away";
     if (GetParam().removalAnnounced) EXPECT_TRUE(requestLog().empty()) << "a program asked a keyboard it knew away";
+    clearLog();
 
     ASSERT_EQ(testsupport::RunKbsim(L"plug"), 0u);
     // Each program has handled the arrival once the tool has ended: the monitor is
