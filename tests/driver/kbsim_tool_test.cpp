@@ -21,11 +21,14 @@
 namespace testsupport {
 namespace {
 
-classlib::UniqueHandle OpenKeyboardDevice()
+// The keyboard's device opened as the programs open it; `error` gets the failure's error.
+classlib::UniqueHandle OpenKeyboardDevice(DWORD *error = nullptr)
 {
     HANDLE device = ::CreateFileW(L"\\\\.\\tvq9kb", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, 0, nullptr);
-    return classlib::UniqueHandle(device == INVALID_HANDLE_VALUE ? nullptr : device);
+    if (device != INVALID_HANDLE_VALUE) return classlib::UniqueHandle(device);
+    if (error) *error = ::GetLastError();
+    return {};
 }
 
 // The mode request on `device`: its result, and the error when it failed.
@@ -169,8 +172,9 @@ TEST_F(KbsimPlug, UnplugAndPlugAreAnnouncedAndTheKeyboardKeepsItsProfiles)
     ASSERT_EQ(listener.heard.size(), 1u) << "the removal reaches a hidden window once";
     ExpectKeyboardInterface(listener.heard[0], DBT_DEVICEREMOVECOMPLETE);
     // Away, the keyboard can be neither opened nor asked, and it presses no keys.
-    EXPECT_FALSE(OpenKeyboardDevice());
-    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    DWORD openError = 0;
+    EXPECT_FALSE(OpenKeyboardDevice(&openError));
+    EXPECT_EQ(openError, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     const ModeAnswer away = AskMode(before.get());
     EXPECT_FALSE(away.ok);
     EXPECT_EQ(away.error, static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
