@@ -15,6 +15,7 @@
 #include "settings_program_fixture.h"
 #include "shared_names.h"
 #include "single_key_layout.h"
+#include "skin_screen.h"
 #include "test_registry.h"
 #include "xdotool_input.h"
 
@@ -115,6 +116,24 @@ protected:
         ASSERT_NE(dialog, nullptr);
         confirmKey(dialog, key);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }, 5s));
+    }
+
+    // Whether key `position` of the picture shows its changed (pressed) look.
+    bool shownChanged(int position, const wchar_t *shotName)
+    {
+        EXPECT_EQ(testsupport::RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);  // the pointer off the keys
+        testsupport::PumpMessages(500ms);
+        const std::wstring skins = skintest::SkinsFolder();
+        const skintest::Picture normal(skins + L"bk_n.png"), down(skins + L"bk_d.png");
+        const auto shot = skintest::TakeScreenshot(shotName);
+        EXPECT_TRUE(shot->loaded() && normal.loaded() && down.loaded());
+        POINT origin{0, 0};
+        ::ClientToScreen(settingsWindow, &origin);
+        const CRect r = skintest::KeyButtonRect(IDC_KEYBUTTON_BASE + position);
+        const int asDown = skintest::DifferingPixels(*shot, origin.x, origin.y, down, r);
+        const int asNormal = skintest::DifferingPixels(*shot, origin.x, origin.y, normal, r);
+        EXPECT_TRUE(asDown == 0 || asNormal == 0) << "neither look: " << asDown << " / " << asNormal;
+        return asDown == 0;
     }
 
     static tagQ9_SETTINGINFO storedSettings()
@@ -252,6 +271,7 @@ TEST_P(KeyboardLeavesAndReturns, BothProgramsFollowTheKeyboardBack)
     startBothSettled();
     ASSERT_EQ(storedCurrentProfile(), 1);
     const std::vector<std::uint8_t> f5Before = entry(keyboardState().profiles[0].keyTable, kF5);
+    ASSERT_FALSE(shownChanged(kKeyA, L"keyboard_before_leaving"));
 
     HWND dialog = openKeyDialog(kF5);
     ASSERT_NE(dialog, nullptr);
@@ -284,6 +304,7 @@ TEST_P(KeyboardLeavesAndReturns, BothProgramsFollowTheKeyboardBack)
     EXPECT_TRUE(testsupport::PumpUntil([&] { return storedEntry(storedSettings(), kKeyA) == sendsB; }, 5s))
         << "the registry lacks what the keyboard brought back";
     EXPECT_EQ(storedEntry(storedSettings(), kF5), f5Before) << "the refused assignment was stored";
+    EXPECT_TRUE(shownChanged(kKeyA, L"keyboard_back")) << "the picture does not show what was read back";
     testsupport::PumpMessages(300ms);
     clearLog();
     // From here on every request reaches the keyboard: the monitor polls it again.
