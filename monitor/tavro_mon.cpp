@@ -81,7 +81,9 @@ LRESULT CTavroMon::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CTavroMon::OnReloadSettings(WPARAM, LPARAM)
 {
-    CUSBDriver::RequestRepost();
+    // The poll's last value stays: a key held since before the reload was acted on at
+    // its press, and delivering it again would run its program again (or, for a profile
+    // key, make the settings window read back and reload again, without end).
     LoadSettings();
     if (CUSBDriver::IsOpen()) CUSBDriver::GetActiveProfile(&m_settings.curProfile);
     return 1;
