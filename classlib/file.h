@@ -29,6 +29,8 @@ public:
     // Throws CFileException when the read fails.
     UINT Read(void *buffer, UINT count);
     void Close() { file_.reset(); }
+    // The open file's handle; NULL while none is open.
+    operator HANDLE() const { return file_.get(); }
 
 private:
     classlib::UniqueHandle file_;

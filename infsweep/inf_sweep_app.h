@@ -14,8 +14,10 @@ public:
     void SweepInfFolder();
     // Sweeps `folder` and every folder below it, depth first.
     void SweepFolder(const std::wstring &folder);
-    // Whether the file's bytes name the keyboard's hardware id in single-byte characters.
-    BOOL IsDeviceInf(const std::wstring &path);
+    // Whether `path`, an entry of the folder whose final path is `folderFinalPath`, is a
+    // file of that folder itself (no link that leads elsewhere) whose bytes name the
+    // keyboard's hardware id in single-byte characters.
+    BOOL IsDeviceInf(const std::wstring &path, const std::wstring &folderFinalPath);
 };
 
 extern CInfSweepApp theApp;

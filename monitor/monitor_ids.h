@@ -12,5 +12,9 @@ constexpr UINT ID_TRAY_ABOUT = 0x6002;
 constexpr UINT_PTR IDT_AUTOSWITCH = 34;
 constexpr UINT AUTOSWITCH_PERIOD_MS = 750;
 constexpr UINT DRIVER_POLL_PERIOD_MS = 10;
+// How long the monitor waits for the settings window to take a profile switch: far
+// longer than its read-back takes, short enough that a window that stops answering
+// holds the macro keys up only that long.
+constexpr UINT SETTINGS_WINDOW_ANSWER_MS = 500;
 
 static_assert(WM_MON_TRAYNOTIFY == 0x600 && WM_MON_DRIVEREVENT == 0x7EB);

@@ -10,7 +10,6 @@ std::uint32_t CUSBDriver::m_registerInput = 0;
 HWND CUSBDriver::m_hNotifyWnd = nullptr;
 UINT_PTR CUSBDriver::m_pollTimerId = 0;
 std::uint32_t CUSBDriver::m_lastEvent = 0;
-bool CUSBDriver::m_repostEvent = false;
 
 namespace {
 
@@ -94,10 +93,6 @@ void CALLBACK CUSBDriver::PollTimerProc(HWND, UINT, UINT_PTR, DWORD)
     if (!Request(IOCTL_KB_GET_EVENT, &value, sizeof value, &value, sizeof value)) return;
     if (value != m_lastEvent) PostEvent(value);
     m_lastEvent = value;
-    if (m_repostEvent) {
-        PostEvent(value);
-        m_repostEvent = false;
-    }
 }
 
 BOOL CUSBDriver::GetActiveProfile(std::uint8_t *profile)

@@ -15,8 +15,7 @@ public:
     static std::uint32_t m_registerInput;  // the registration's input: always zero
     static HWND m_hNotifyWnd;              // receives WM_MON_DRIVEREVENT
     static UINT_PTR m_pollTimerId;
-    static std::uint32_t m_lastEvent;
-    static bool m_repostEvent;
+    static std::uint32_t m_lastEvent;      // the poll posts only a value that differs from it
 
     static bool IsOpen() { return m_hDevice != nullptr; }
 
@@ -30,8 +29,6 @@ public:
     static void StopPolling();
     static void DestroyDriverWindow();
     static void CALLBACK PollTimerProc(HWND, UINT, UINT_PTR, DWORD);
-    // The next successful poll posts its value even when it is unchanged.
-    static void RequestRepost() { m_repostEvent = true; }
 
     // Single requests; each is skipped (FALSE) while the device is closed.
     static BOOL GetActiveProfile(std::uint8_t *profile);

@@ -81,7 +81,9 @@ LRESULT CTavroMon::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CTavroMon::OnReloadSettings(WPARAM, LPARAM)
 {
-    CUSBDriver::RequestRepost();
+    // The poll's last value stays: a key held since before the reload was acted on at
+    // its press, and delivering it again would run its program again (or, for a profile
+    // key, make the settings window read back and reload again, without end).
     LoadSettings();
     if (CUSBDriver::IsOpen()) CUSBDriver::GetActiveProfile(&m_settings.curProfile);
     return 1;
@@ -91,6 +93,13 @@ void CTavroMon::LoadSettings() { LoadSettingsBlock(m_settings); }
 
 void CTavroMon::TellSettingsWindowProfileChanged()
 {
-    // Sent, not posted: the settings window reads the keyboard back before we go on.
-    if (m_hSettingWnd) ::SendMessageW(m_hSettingWnd, WM_SETTING_PROFILECHANGED, 0, 0);
+    if (!m_hSettingWnd) return;
+    // Sent, not posted: the settings window reads the keyboard back before we go on. A
+    // window that stops answering must not stop the poll, the macro keys and the menu
+    // with it, so the wait is bounded. A message whose wait was given up can be dropped
+    // unseen (Wine drops it): the posted copy reaches the window once it answers again.
+    DWORD_PTR answer = 0;
+    if (!::SendMessageTimeoutW(m_hSettingWnd, WM_SETTING_PROFILECHANGED, 0, 0, SMTO_ABORTIFHUNG,
+                               SETTINGS_WINDOW_ANSWER_MS, &answer))
+        ::PostMessageW(m_hSettingWnd, WM_SETTING_PROFILECHANGED, 0, 0);
 }

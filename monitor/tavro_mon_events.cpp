@@ -23,8 +23,11 @@ LRESULT CTavroMon::OnDriverEvent(WPARAM wParam, LPARAM)
             ::ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOW);
     } else if (event >= KBEVENT_PROFILE_FIRST && event < KBEVENT_PROFILE_FIRST + PROFILE_COUNT) {
         // The number always comes from the keyboard, not from the event.
+        const std::uint8_t before = m_settings.curProfile;
         if (CUSBDriver::IsOpen()) CUSBDriver::GetActiveProfile(&m_settings.curProfile);
-        TellSettingsWindowProfileChanged();
+        // The settings window answers a switch by reading the keyboard back and asking us
+        // to reload: for a profile that stayed as it was, that is work for nothing.
+        if (m_settings.curProfile != before) TellSettingsWindowProfileChanged();
     }
     return 1;
 }

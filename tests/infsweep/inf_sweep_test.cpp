@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "directory_link.h"
+#include "file_system_link.h"
 #include "test_process.h"
 #include "unique_handle.h"
 
@@ -54,6 +54,20 @@ std::string InfText(const std::string &hardwareId)
            hardwareId + "\r\n\r\n[Strings]\r\nMaker=\"Maker\"\r\nKeyboard=\"Gaming keyboard\"\r\n";
 }
 
+// The file's bytes (through a link, what it leads to); empty when it cannot be read.
+std::string FileBytes(const std::wstring &path)
+{
+    std::string bytes;
+    classlib::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                              OPEN_EXISTING, 0, nullptr));
+    if (file) {
+        char buffer[65536];
+        DWORD read = 0;
+        while (::ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+    }
+    return bytes;
+}
+
 // Every file below `folder`, by path relative to it, with its bytes. Links are listed
 // but not entered.
 void ReadTree(const std::wstring &folder, const std::wstring &prefix, std::map<std::wstring, std::string> &tree)
@@ -70,15 +84,7 @@ void ReadTree(const std::wstring &folder, const std::wstring &prefix, std::map<s
             if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) ReadTree(path, prefix + name + L"\\", tree);
             continue;
         }
-        std::string bytes;
-        classlib::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                                  nullptr, OPEN_EXISTING, 0, nullptr));
-        if (file) {
-            char buffer[65536];
-            DWORD read = 0;
-            while (::ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
-        }
-        tree[prefix + name] = bytes;
+        tree[prefix + name] = FileBytes(path);
     } while (::FindNextFileW(search.get(), &entry));
 }
 
@@ -251,29 +257,61 @@ class InfSweepLinkTest : public InfSweepTest {
 protected:
     void TearDown() override
     {
-        infsweeptest::RemoveDirectoryLink(link_);
+        for (const auto &link : links_) infsweeptest::RemoveLink(link);
         InfSweepTest::TearDown();
     }
 
-    std::wstring link_ = InfFolder() + L"\\q9link";
+    // A folder beside the Windows folder, out of the INF tree, holding one matching file.
+    std::wstring placeOutside(const std::wstring &fileName)
+    {
+        wchar_t windows[MAX_PATH] = {};
+        ::GetWindowsDirectoryW(windows, MAX_PATH);
+        return placeFileAt(std::wstring(windows, 3) + L"q9sweep_outside\\" + fileName, InfText(kId));
+    }
+
+    std::wstring linkPath(const std::wstring &name)
+    {
+        links_.push_back(InfFolder() + L"\\" + name);
+        return links_.back();
+    }
+
+private:
+    std::vector<std::wstring> links_;
 };
 
 TEST_F(InfSweepLinkTest, DoesNotFollowALinkOutOfTheInfFolder)
 {
-    wchar_t windows[MAX_PATH] = {};
-    ::GetWindowsDirectoryW(windows, MAX_PATH);
-    const std::wstring outsideFolder = std::wstring(windows, 3) + L"q9sweep_outside";
-    const auto outside = placeFileAt(outsideFolder + L"\\oem70.inf", InfText(kId));
+    const auto outside = placeOutside(L"oem70.inf");
     const auto inside = placeFile(L"oem71.inf", InfText(kId));
+    const std::wstring outsideFolder = outside.substr(0, outside.rfind(L'\\'));
+    const std::wstring link = linkPath(L"q9link");
 
-    const std::string how = infsweeptest::MakeDirectoryLink(link_, outsideFolder);
+    const std::string how = infsweeptest::MakeDirectoryLink(link, outsideFolder);
     if (how.empty()) GTEST_SKIP() << "this system makes no directory link that shows as a reparse point";
     RecordProperty("link", how);
-    ASSERT_TRUE(Exists(link_ + L"\\oem70.inf")) << "the link (" << how << ") does not lead to the outside folder";
+    ASSERT_TRUE(Exists(link + L"\\oem70.inf")) << "the link (" << how << ") does not lead to the outside folder";
 
     runSweep();
 
     EXPECT_TRUE(Exists(outside)) << "the sweep went through the " << how;
+    EXPECT_FALSE(Exists(inside));
+}
+
+TEST_F(InfSweepLinkTest, PassesOverAFileLinkToAFileOutside)
+{
+    const auto outside = placeOutside(L"ext_target.inf");
+    const auto inside = placeFile(L"oem72.inf", InfText(kId));
+    const std::wstring link = linkPath(L"ext_link.inf");
+
+    const std::string how = infsweeptest::MakeFileLink(link, outside);
+    if (how.empty()) GTEST_SKIP() << "this system makes no file link that shows as a reparse point";
+    RecordProperty("link", how);
+    ASSERT_EQ(FileBytes(link), InfText(kId)) << "the link (" << how << ") does not lead to the outside file";
+
+    runSweep();
+
+    EXPECT_EQ(FileBytes(outside), InfText(kId)) << "the sweep deleted through the " << how;
+    EXPECT_EQ(FileBytes(link), InfText(kId)) << "the link is passed over, not removed";
     EXPECT_FALSE(Exists(inside));
 }
 

@@ -52,7 +52,6 @@ protected:
     {
         KeyboardTest::SetUp();
         CUSBDriver::m_lastEvent = 0;
-        CUSBDriver::m_repostEvent = false;
         CUSBDriver::StartPolling(sink.window());
     }
     void TearDown() override
@@ -126,45 +125,22 @@ TEST_F(MonitorLinkTest, AValueHeldOverManyTicksIsPostedOnce)
     EXPECT_EQ(sink.events, (std::vector<WPARAM>{0x2003}));
 }
 
-TEST_F(MonitorLinkTest, ARepostDeliversTheCurrentValueOnceMore)
-{
-    ASSERT_TRUE(CUSBDriver::OpenAndRegister());
-    ASSERT_TRUE(keyboard.holdEvent(true));
-    ASSERT_TRUE(keyboard.inject(0x2002));
-    waitForPolls(3);
-    ASSERT_EQ(sink.events, (std::vector<WPARAM>{0x2002}));
-
-    // Unchanged value: posted once more after the request, then quiet again.
-    CUSBDriver::RequestRepost();
-    waitForPolls(5);
-    EXPECT_EQ(sink.events, (std::vector<WPARAM>{0x2002, 0x2002}));
-
-    // Changed value at the repost: posted twice.
-    CUSBDriver::StopPolling();
-    ASSERT_TRUE(keyboard.inject(0x2004));
-    CUSBDriver::RequestRepost();
-    CUSBDriver::StartPolling(sink.window());
-    waitForPolls(5);
-    EXPECT_EQ(sink.events, (std::vector<WPARAM>{0x2002, 0x2002, 0x2004, 0x2004}));
-}
-
-TEST_F(MonitorLinkTest, AFailedPollKeepsThePendingRepost)
+TEST_F(MonitorLinkTest, AFailedPollLeavesTheLastValueAsItWas)
 {
     ASSERT_TRUE(CUSBDriver::OpenAndRegister());
     // Ticks by hand, so that each one is known.
     CUSBDriver::StopPolling();
+    ASSERT_TRUE(keyboard.holdEvent(true));
+    ASSERT_TRUE(keyboard.inject(0x2004));
+    CUSBDriver::PollTimerProc(nullptr, WM_TIMER, 0, 0);
     ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_EVENT));
-    CUSBDriver::RequestRepost();
-    CUSBDriver::PollTimerProc(nullptr, WM_TIMER, 0, 0);
-    PumpMessages(0ms);
-    EXPECT_TRUE(sink.events.empty()) << "the failed tick posts nothing";
     CUSBDriver::PollTimerProc(nullptr, WM_TIMER, 0, 0);
     CUSBDriver::PollTimerProc(nullptr, WM_TIMER, 0, 0);
     PumpMessages(0ms);
-    EXPECT_EQ(sink.events, (std::vector<WPARAM>{0})) << "the next successful tick reposts, once";
+    EXPECT_EQ(sink.events, (std::vector<WPARAM>{0x2004})) << "the tick after the failed one found the value unchanged";
     const auto log = requestLog();
     ASSERT_EQ(countCodes(IOCTL_KB_GET_EVENT), 3u);
-    EXPECT_TRUE(log[log.size() - 3].failed);
+    EXPECT_TRUE(log[log.size() - 2].failed);
 }
 
 TEST_F(MonitorLinkTest, LastValueSurvivesReopening)

@@ -1,5 +1,5 @@
-// Keyboard events through the real monitor: macro keys that run programs, profile
-// switches made on the keyboard, and the re-delivery after a reload.
+// Keyboard events through the real monitor: macro keys that run programs, keys held
+// over reloads, and profile switches made on the keyboard.
 #include <gtest/gtest.h>
 #include "kb_control_codes.h"
 #include "monitor_fixture.h"
@@ -68,7 +68,7 @@ TEST_F(MonitorEventsTest, MacroKeysRunOnlyRunAProgramKeys)
     }
 }
 
-TEST_F(MonitorEventsTest, AHeldValueActsOnceAndAReloadDeliversItOnceMore)
+TEST_F(MonitorEventsTest, AHeldKeyActsOncePerPressReloadsIncluded)
 {
     const MarkProgram program = makeMarkProgram(L"held.exe");
     auto settings = emptySettings();
@@ -76,19 +76,33 @@ TEST_F(MonitorEventsTest, AHeldValueActsOnceAndAReloadDeliversItOnceMore)
     SetKey(*settings, 1, 1, MACROKEY_MODE_RUNPROGRAM, program.path);
     storeSettings(*settings);
     startMonitor();
+    const auto pollsPass = [&](std::size_t count) {
+        const std::size_t polls = countRequests(IOCTL_KB_GET_EVENT);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return countRequests(IOCTL_KB_GET_EVENT) > polls + count; }, 5s));
+        testsupport::PumpMessages(50ms);
+    };
 
+    // G2 held: the keyboard reports it on every poll.
     ASSERT_TRUE(keyboard.holdEvent(true));
     ASSERT_TRUE(keyboard.inject(0x2002));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return program.runs() == 1; }, 10s));
-    const std::size_t polls = countRequests(IOCTL_KB_GET_EVENT);
-    testsupport::PumpUntil([&] { return countRequests(IOCTL_KB_GET_EVENT) > polls + 40; }, 5s);
+    pollsPass(40);
     EXPECT_EQ(program.runs(), 1) << "the same value over many ticks";
 
-    reloadMonitor();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return program.runs() == 2; }, 10s));
-    const std::size_t laterPolls = countRequests(IOCTL_KB_GET_EVENT);
-    testsupport::PumpUntil([&] { return countRequests(IOCTL_KB_GET_EVENT) > laterPolls + 40; }, 5s);
-    EXPECT_EQ(program.runs(), 2) << "a reload delivers the value once, not on every tick";
+    // The settings program asks for a reload after every change it makes.
+    for (int reload = 1; reload <= 3; ++reload) {
+        reloadMonitor();
+        pollsPass(10);
+    }
+    EXPECT_EQ(program.runs(), 1) << "a reload acted on the key held since before it";
+
+    // Released, then pressed again: a new press acts.
+    ASSERT_TRUE(keyboard.inject(0));
+    pollsPass(3);
+    ASSERT_TRUE(keyboard.inject(0x2002));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return program.runs() == 2; }, 10s));
+    pollsPass(20);
+    EXPECT_EQ(program.runs(), 2);
 }
 
 TEST_F(MonitorEventsTest, ProfileSwitchOnTheKeyboardReachesTheSettingsWindow)
@@ -113,6 +127,23 @@ TEST_F(MonitorEventsTest, ProfileSwitchOnTheKeyboardReachesTheSettingsWindow)
     injectEvent(KBEVENT_MACROKEY_FIRST);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return program.runs() == 1; }, 10s));
     EXPECT_EQ(standIn.profileChanged, 1) << "the settings window's reload re-delivered the profile event";
+}
+
+TEST_F(MonitorEventsTest, AProfileKeyThatLeavesTheProfileAsItWasTellsNobody)
+{
+    auto settings = emptySettings();
+    settings->curProfile = 2;
+    storeSettings(*settings);
+    ASSERT_TRUE(keyboard.setActive(2));
+    startMonitor();
+    registerSettingsWindow(standIn.window());
+
+    injectEvent(KBEVENT_PROFILE_FIRST + 1);
+    testsupport::PumpMessages(300ms);
+    EXPECT_EQ(standIn.profileChanged, 0) << "told of a switch to the profile that was active";
+
+    injectEvent(KBEVENT_PROFILE_FIRST);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return standIn.profileChanged == 1; }, 5s)) << "a real switch is told";
 }
 
 TEST_F(MonitorEventsTest, NoProfileNoProgram)

@@ -126,10 +126,6 @@ void MonitorProgramTest::reloadMonitor()
     ::PostMessageW(monitorWindow, WM_MON_RELOADSETTING, 0, 0);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return countRequests(IOCTL_KB_GET_ACTIVE_PROFILE) > before; }, 5s))
         << "the monitor did not reload";
-    // A reload re-delivers the current event at the next poll: let that happen before
-    // the test's own events, so each of them is delivered exactly as the test expects.
-    const std::size_t polls = countRequests(IOCTL_KB_GET_EVENT);
-    testsupport::PumpUntil([&] { return countRequests(IOCTL_KB_GET_EVENT) > polls + 1; }, 2s);
     DWORD_PTR result = 0;
     ::SendMessageTimeoutW(monitorWindow, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
 }

@@ -93,7 +93,8 @@ TEST_F(MonitorLifecycleTest, OnlyTheLastRegisteredWindowIsKept)
     SettingsStandIn earlier;
     registerSettingsWindow(earlier.window());
     registerSettingsWindow(standIn.window());
-    injectEvent(KBEVENT_PROFILE_FIRST);
+    // Profile key 2: a switch away from the start profile 1.
+    injectEvent(KBEVENT_PROFILE_FIRST + 1);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return standIn.profileChanged == 1; }, 5s))
         << "earlier window told " << earlier.profileChanged << " times";
     stopMonitor();

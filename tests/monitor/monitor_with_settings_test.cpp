@@ -188,6 +188,45 @@ TEST_F(MonitorWithSettingsTest, ProfileSwitchOnTheKeyboardIsReadBackBySettingsAn
     EXPECT_FALSE(settingsProcess->wait(0ms).has_value());
 }
 
+struct HeldProfileKeyCase {
+    const char *what;
+    std::uint8_t activeBefore;
+    std::size_t readBacks;  // of the settings program, over the whole hold
+};
+
+const HeldProfileKeyCase kHeldProfileKeyCases[] = {
+    {"another profile's key", 1, 1},
+    {"the active profile's key", 2, 0},
+};
+
+TEST_F(MonitorWithSettingsTest, AHeldProfileKeyIsReadBackOncePerPress)
+{
+    for (const HeldProfileKeyCase &c : kHeldProfileKeyCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(keyboard.setActive(c.activeBefore));
+        startBothSettled();
+        clearLog();
+
+        // Profile key 2 held: the keyboard reports it on every poll.
+        ASSERT_TRUE(keyboard.holdEvent(true));
+        ASSERT_TRUE(keyboard.inject(KBEVENT_PROFILE_FIRST + 1));
+        if (c.readBacks > 0)
+            EXPECT_TRUE(testsupport::PumpUntil([&] { return countRequests(IOCTL_KB_GET_KEY_TABLE) > 0; }, 10s));
+        const std::size_t polls = countRequests(IOCTL_KB_GET_EVENT);
+        testsupport::PumpUntil([&] { return countRequests(IOCTL_KB_GET_EVENT) > polls + 150; }, 10s);
+        EXPECT_EQ(countRequests(IOCTL_KB_GET_KEY_TABLE), c.readBacks) << "read-backs while the key was held";
+        EXPECT_EQ(keyboardState().active, 2);
+        EXPECT_EQ(storedCurrentProfile(), 2);
+
+        ASSERT_TRUE(keyboard.holdEvent(false));
+        ASSERT_TRUE(keyboard.inject(0));
+        stopMonitor();
+        ASSERT_TRUE(settingsProcess->wait(10s).has_value()) << "the monitor's exit did not close the settings program";
+        settingsProcess.reset();
+        settingsWindow = nullptr;
+    }
+}
+
 TEST_F(MonitorWithSettingsTest, MonitorStartedAgainRelaysKeyboardSwitchesToTheRunningSettingsProgram)
 {
     startBothSettled();

@@ -1,4 +1,4 @@
-#include "directory_link.h"
+#include "file_system_link.h"
 
 #include <windows.h>
 #include <winioctl.h>
@@ -63,8 +63,20 @@ bool MakeHostSymbolicLink(const std::wstring &link, const std::wstring &target)
     const std::string hostLink = testsupport::UnixPath(link);
     if (hostTarget.empty() || hostLink.empty()) return false;
     using testsupport::ShellQuoted;
-    return testsupport::RunHostCommand("ln -s " + ShellQuoted(hostTarget) + " " + ShellQuoted(hostLink)) &&
-           IsReparsePoint(link);
+    return testsupport::RunHostCommand("ln -s " + ShellQuoted(hostTarget) + " " + ShellQuoted(hostLink));
+}
+
+// The path the file system resolves `path` to; empty when it cannot be opened.
+std::wstring FinalPath(const std::wstring &path)
+{
+    classlib::UniqueHandle entry(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!entry) return {};
+    std::vector<wchar_t> buffer(32768);
+    const DWORD length = ::GetFinalPathNameByHandleW(entry.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    return length == 0 || length >= buffer.size() ? std::wstring() : std::wstring(buffer.data(), length);
 }
 
 }  // namespace
@@ -81,21 +93,36 @@ std::string MakeDirectoryLink(const std::wstring &link, const std::wstring &targ
     if (::CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) && IsReparsePoint(link))
         return "symbolic link";
     if (MakeMountPoint(link, target)) return "mount point";
-    if (MakeHostSymbolicLink(link, target)) return "host symbolic link";
+    if (MakeHostSymbolicLink(link, target) && IsReparsePoint(link)) return "host symbolic link";
     return {};
 }
 
-void RemoveDirectoryLink(const std::wstring &link)
+std::string MakeFileLink(const std::wstring &link, const std::wstring &target)
 {
-    if (!IsReparsePoint(link)) return;
+    if (::CreateSymbolicLinkW(link.c_str(), target.c_str(), 0) && IsReparsePoint(link)) return "symbolic link";
+    const std::wstring targetPath = FinalPath(target);
+    if (MakeHostSymbolicLink(link, target) && !targetPath.empty() && FinalPath(link) == targetPath)
+        return "host symbolic link";
+    return {};
+}
+
+void RemoveLink(const std::wstring &link)
+{
     // Under Wine the link is a host symbolic link: remove it on the host, so that
-    // nothing can reach through it to the folder it leads to.
+    // nothing can reach through it to what it leads to.
     const std::string hostLink = testsupport::UnixPath(link);
     if (hostLink.empty()) {
-        ::RemoveDirectoryW(link.c_str());
+        if (!IsReparsePoint(link)) return;
+        const DWORD attributes = ::GetFileAttributesW(link.c_str());
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            ::RemoveDirectoryW(link.c_str());
+        } else {
+            ::DeleteFileW(link.c_str());
+        }
         return;
     }
-    testsupport::RunHostCommand("rm -f " + testsupport::ShellQuoted(hostLink));
+    const std::string quoted = testsupport::ShellQuoted(hostLink);
+    testsupport::RunHostCommand("if [ -L " + quoted + " ]; then rm -f " + quoted + "; fi");
 }
 
 }  // namespace infsweeptest
