@@ -9,6 +9,7 @@
 #include "edit.h"
 #include "file_dialog.h"
 #include "gdi_object.h"
+#include "held_key_filter.h"
 #include "geometry.h"
 #include "list.h"
 #include "list_box.h"

@@ -235,6 +235,33 @@ TEST_F(SingleKeyDialog, KeysThatWouldEndADialogAreCapturedInstead)
     }
 }
 
+// Space held while OK is clicked belongs to the dialog it was captured in: the
+// assignment is written once, and neither the repeats nor the release click the main
+// window's key button that has the focus. Pressed again, Space clicks it as usual.
+TEST_F(SingleKeyDialog, AKeyHeldAsTheDialogEndsActsInTheMainWindowOnlyWhenPressedAgain)
+{
+    Start();
+    HWND dialog = OpenKey(kF5);
+    ASSERT_NE(dialog, nullptr);
+    clearLog();
+    const SkinRect &ok = SingleKeyButtonLayout[SINGLEKEY_OK];
+    ASSERT_EQ(RunXdotool(FocusCommand(dialog) + L" keydown space sleep 0.3 mousemove --window " +
+                         std::to_wstring(X11WindowOf(dialog)) + L" " + std::to_wstring((ok.left + ok.right) / 2) + L" " +
+                         std::to_wstring((ok.top + ok.bottom) / 2) + L" click 1 sleep 1.5 keyup space"),
+              0);
+    ASSERT_TRUE(WaitClosed(dialog));
+    PumpMessages(std::chrono::milliseconds(500));
+    EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
+    EXPECT_EQ(KeyboardEntry(kF5), Code(0x00, 0x2C, 0x00, 0x00));
+    EXPECT_EQ(waitForDialog({window}, std::chrono::milliseconds(500)), nullptr) << "the held Space opened the dialog again";
+
+    ASSERT_TRUE(TypeKeys(window, L"space"));
+    HWND again = waitForDialog({window}, std::chrono::seconds(3));
+    ASSERT_NE(again, nullptr) << "Space pressed again did not click the key button";
+    Click(again, SINGLEKEY_CANCEL);
+    EXPECT_TRUE(WaitClosed(again));
+}
+
 TEST_F(SingleKeyDialog, TheKeyAlreadyShownChangesNothing)
 {
     Start();
