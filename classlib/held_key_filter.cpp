@@ -10,8 +10,6 @@ bool IsMouseButton(int vk)
     return vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON || vk == VK_XBUTTON1 || vk == VK_XBUTTON2;
 }
 
-bool IsTopLevel(HWND window) { return !(::GetWindowLongW(window, GWL_STYLE) & WS_CHILD); }
-
 }  // namespace
 
 CHeldKeyFilter::CHeldKeyFilter() : previous_(t_filter)
@@ -55,13 +53,9 @@ bool CHeldKeyFilter::TakesReportedKey(WPARAM vk, bool released)
 
 LRESULT CALLBACK CHeldKeyFilter::OnWindowEvent(int code, WPARAM wParam, LPARAM lParam)
 {
-    CHeldKeyFilter *self = t_filter;
-    const HWND window = reinterpret_cast<HWND>(wParam);
-    // A window appears (it takes the activation), or goes away: by its destruction, and
-    // by the activation its owner takes back.
-    if (self && (code == HCBT_ACTIVATE ||
-                 (code == HCBT_DESTROYWND && IsTopLevel(window) && ::IsWindowVisible(window))))
-        self->NoteKeysDown();
+    // A window that appears takes the activation; one that goes away hands it back to
+    // its owner.
+    if (code == HCBT_ACTIVATE && t_filter) t_filter->NoteKeysDown();
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 

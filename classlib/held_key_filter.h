@@ -1,8 +1,9 @@
-// A key that is down when one of the thread's windows takes the activation or goes away
-// was pressed for the window before: it acts nowhere until it is released. Without this,
-// the auto-repeats of the key that closed a file dialog or a message box would go on
-// to the window underneath (Enter ending it with OK, Space clicking its focused button),
-// and a key held as a dialog opens would reach that dialog.
+// A key that is down when one of the thread's windows appears or goes away (when the
+// activation moves to another window of the thread) was pressed for the window before:
+// it acts nowhere until it is released. Without this, the auto-repeats of the key that
+// closed a file dialog or a message box would go on to the window underneath (Enter
+// ending it with OK, Space clicking its focused button), and a key held as a dialog
+// opens would reach that dialog.
 #pragma once
 #include <windows.h>
 #include <bitset>

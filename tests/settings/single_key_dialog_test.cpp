@@ -262,6 +262,37 @@ TEST_F(SingleKeyDialog, AKeyHeldAsTheDialogEndsActsInTheMainWindowOnlyWhenPresse
     EXPECT_TRUE(WaitClosed(again));
 }
 
+// A key held down in the main window as a key button is clicked was pressed before the
+// dialog existed: neither its repeats nor its release are captured. Pressed again in the
+// dialog, it is captured as usual.
+TEST_F(SingleKeyDialog, AKeyHeldAsTheDialogOpensIsCapturedOnlyWhenPressedAgain)
+{
+    Start();
+    auto shoot = [&](const wchar_t *shotName) {
+        EXPECT_EQ(RunXdotool(L"mousemove 5 5 sleep 0.2"), 0);
+        PumpMessages(std::chrono::milliseconds(300));
+        auto shot = skintest::TakeScreenshot(shotName);
+        EXPECT_TRUE(shot->loaded());
+        return shot;
+    };
+    ASSERT_EQ(RunXdotool(FocusCommand(window) + L" keydown x"), 0);
+    HWND dialog = OpenKey(kF5);
+    ASSERT_NE(dialog, nullptr);
+    PumpMessages(std::chrono::milliseconds(1500));  // past the X server's repeat delay
+    ASSERT_EQ(RunXdotool(FocusCommand(dialog) + L" keyup x"), 0);
+    PumpMessages(std::chrono::milliseconds(300));
+    const auto held = shoot(L"single_key_held");
+    Type(dialog, L"x");
+    const auto pressed = shoot(L"single_key_pressed_again");
+    CRect newName(26, 108, 160, 128), frame;
+    ::GetWindowRect(dialog, &frame);
+    newName.OffsetRect(frame.left, frame.top);
+    EXPECT_GT(skintest::DifferingPixels(*pressed, 0, 0, *held, newName), 0) << "the name shown did not change";
+    clearLog();
+    Confirm(dialog, writeAndReadBackCodes().size());
+    EXPECT_EQ(KeyboardEntry(kF5), Code(0x00, 0x1B, 0x00, 0x00));
+}
+
 TEST_F(SingleKeyDialog, TheKeyAlreadyShownChangesNothing)
 {
     Start();
