@@ -10,6 +10,7 @@
 #include "file_dialog.h"
 #include "gdi_object.h"
 #include "geometry.h"
+#include "held_key_filter.h"
 #include "list.h"
 #include "list_box.h"
 #include "menu.h"

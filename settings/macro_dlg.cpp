@@ -290,13 +290,7 @@ BOOL CMacroDlg::ChooseProgramFile(CFileDialog &chooser)
     // Keys typed into the file dialog are neither the key to send nor steps of the macro.
     if (m_pfnSetHookStatus) m_pfnSetHookStatus(0);
     const INT_PTR result = chooser.DoModal();
-    if (m_pfnSetHookStatus) {
-        // The key that closed the file dialog may still be down, and repeating.
-        m_keysHeldOverChooser.reset();
-        for (int vk = 1; vk < 256; ++vk)
-            if (::GetAsyncKeyState(vk) & 0x8000) m_keysHeldOverChooser.set(static_cast<size_t>(vk));
-        m_pfnSetHookStatus(1);
-    }
+    if (m_pfnSetHookStatus) m_pfnSetHookStatus(1);
     return result == IDOK;
 }
 

@@ -5,7 +5,6 @@
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
-#include <bitset>
 #include <cstdint>
 #include "bitmap_btn.h"
 #include "classlib.h"
@@ -70,9 +69,6 @@ protected:
     // Whether this run has recorded a step yet: until then there is no pause to measure,
     // also when the list already holds a macro read from the keyboard.
     bool m_recordedInThisRun = false;
-    // Keys held when the file dialog ended: they were typed into that dialog, so none of
-    // their events (the repeats of the press included) count until their release.
-    std::bitset<256> m_keysHeldOverChooser;
 
     Gdiplus::Bitmap *m_imgNormal = nullptr;  // the background in macro mode
     Gdiplus::Bitmap *m_imgOver = nullptr;

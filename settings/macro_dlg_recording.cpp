@@ -55,11 +55,10 @@ LRESULT CMacroDlg::OnHookKeyEvent(WPARAM wParam, LPARAM lParam)
 {
     const std::uint32_t now = ::GetTickCount();
     const bool release = (lParam & HOOK_FLAG_RELEASE) != 0;
-    const size_t key = static_cast<size_t>(wParam & 0xFF);
-    // A key held over the end of the file dialog belongs to that dialog up to its release,
-    // wherever the focus has gone since; digits typed into the edits are not steps.
-    if (m_keysHeldOverChooser.test(key) || EditHasFocus()) {
-        if (release) m_keysHeldOverChooser.reset(key);
+    // A key pressed for another window (held as this one opened or as the file dialog
+    // ended) counts for nothing up to its release, wherever the focus has gone since, so
+    // it is asked first; digits typed into the edits are not steps.
+    if (CHeldKeyFilter::TakesReportedKey(wParam, release) || EditHasFocus()) {
         m_lastTick = now;
         m_lastVk = 0;
         return 0;

@@ -54,6 +54,8 @@ BOOL CQ9SettingApp::InitInstance()
     FillTextLists();
 
     {
+        // Every window of the program, the system's file dialogs and message boxes included.
+        CHeldKeyFilter heldKeys;
         CQ9SettingDlg mainWindow;
         m_pMainWnd = &mainWindow;
         mainWindow.DoModal();

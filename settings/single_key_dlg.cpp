@@ -100,8 +100,10 @@ void CSingleKeySettingDlg::LoadHookLibrary()
 LRESULT CSingleKeySettingDlg::OnHookKeyEvent(WPARAM wParam, LPARAM lParam)
 {
     const auto key = static_cast<std::uint32_t>(wParam);
+    const bool release = (lParam & HOOK_FLAG_RELEASE) != 0;
+    if (CHeldKeyFilter::TakesReportedKey(wParam, release)) return 0;  // pressed for another window
     if (key == m_newKey) return 0;
-    if (lParam & HOOK_FLAG_RELEASE) return 1;
+    if (release) return 1;
     // Every key press is taken, Enter, Esc, Space and the modifiers included.
     m_newKey = key;
     InvalidateNewKeyName();

@@ -646,6 +646,56 @@ TEST_F(MacroKeyDialog, AKeyHeldAsTheProgramFileDialogEndsIsNotCaptured)
     }
 }
 
+// A key held down in the main window as a macro key is clicked was pressed before the
+// dialog existed: none of its events count in the dialog, the repeats of the press and
+// the release included, also when it is released while the loop count's edit has the
+// focus. Pressed again, it is captured or recorded as usual.
+TEST_F(MacroKeyDialog, AKeyHeldAsTheDialogOpensCountsOnlyWhenPressedAgain)
+{
+    const CRect newNameArea(34, 91, 34 + 234, 91 + 101);
+    struct Case {
+        const char *name;
+        bool macro;           // the macro tab, else the key tab
+        bool releasedInEdit;  // the loop count's edit has the focus at the release
+    };
+    const Case cases[] = {
+        {"macro tab", true, false},
+        {"macro tab, released in the loop count", true, true},
+        {"key tab", false, false},
+    };
+    Start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(RunXdotool(FocusCommand(window) + L" keydown x"), 0);
+        ASSERT_NE(Open(), nullptr);
+        Click(c.macro ? MACRO_BTN_MACROTAB : MACRO_BTN_KEYTAB);
+        if (c.releasedInEdit) ClickControl(MACRO_CTL_LOOP);
+        PumpMessages(std::chrono::milliseconds(1500));  // past the X server's repeat delay
+        Xdo(L"keyup x");
+        if (c.macro) {
+            EXPECT_EQ(Steps(), std::vector<std::wstring>{}) << "the held key was recorded";
+            if (c.releasedInEdit) ClickStep(0);  // the focus leaves the edit
+            Xdo(L"key x");
+            EXPECT_EQ(Steps(), (std::vector<std::wstring>{L"X", L"X"}));
+        } else {
+            ASSERT_EQ(RunXdotool(L"mousemove 5 5 sleep 0.2"), 0);
+            PumpMessages(std::chrono::milliseconds(300));
+            CRect frame;
+            ::GetWindowRect(dialog, &frame);
+            auto shot = skintest::TakeScreenshot(L"macro_dialog_held_key");
+            EXPECT_EQ(skintest::DifferingPixels(*shot, frame.left, frame.top, *hidden, newNameArea), 0)
+                << "the held key was captured";
+            Xdo(L"key x");
+        }
+        Finish(MACRO_BTN_OK);
+        if (c.macro)
+            ExpectG1Holds(MACROKEY_MODE_MACRO, fixture::DefaultCodeBytes(kG1Position), Area(1, {0x00, 0x1B, 0x80, 0x1B}),
+                          L"X X ");
+        else
+            ExpectG1Holds(MACROKEY_MODE_KEY, {0x00, 0x1B, 0x00, 0x00}, Bytes(96, 0), L"X");
+    }
+}
+
 // Keys reach the dialog only through the hook library: the ones the dialog manager moves
 // the focus with are recorded like any other and leave the focus where it is, so digits
 // after them are steps and not the loop count.

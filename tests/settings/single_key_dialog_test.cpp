@@ -235,6 +235,64 @@ TEST_F(SingleKeyDialog, KeysThatWouldEndADialogAreCapturedInstead)
     }
 }
 
+// Space held while OK is clicked belongs to the dialog it was captured in: the
+// assignment is written once, and neither the repeats nor the release click the main
+// window's key button that has the focus. Pressed again, Space clicks it as usual.
+TEST_F(SingleKeyDialog, AKeyHeldAsTheDialogEndsActsInTheMainWindowOnlyWhenPressedAgain)
+{
+    Start();
+    HWND dialog = OpenKey(kF5);
+    ASSERT_NE(dialog, nullptr);
+    clearLog();
+    const SkinRect &ok = SingleKeyButtonLayout[SINGLEKEY_OK];
+    ASSERT_EQ(RunXdotool(FocusCommand(dialog) + L" keydown space sleep 0.3 mousemove --window " +
+                         std::to_wstring(X11WindowOf(dialog)) + L" " + std::to_wstring((ok.left + ok.right) / 2) + L" " +
+                         std::to_wstring((ok.top + ok.bottom) / 2) + L" click 1 sleep 1.5 keyup space"),
+              0);
+    ASSERT_TRUE(WaitClosed(dialog));
+    PumpMessages(std::chrono::milliseconds(500));
+    EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
+    EXPECT_EQ(KeyboardEntry(kF5), Code(0x00, 0x2C, 0x00, 0x00));
+    EXPECT_EQ(waitForDialog({window}, std::chrono::milliseconds(500)), nullptr) << "the held Space opened the dialog again";
+
+    ASSERT_TRUE(TypeKeys(window, L"space"));
+    HWND again = waitForDialog({window}, std::chrono::seconds(3));
+    ASSERT_NE(again, nullptr) << "Space pressed again did not click the key button";
+    Click(again, SINGLEKEY_CANCEL);
+    EXPECT_TRUE(WaitClosed(again));
+}
+
+// A key held down in the main window as a key button is clicked was pressed before the
+// dialog existed: neither its repeats nor its release are captured. Pressed again in the
+// dialog, it is captured as usual.
+TEST_F(SingleKeyDialog, AKeyHeldAsTheDialogOpensIsCapturedOnlyWhenPressedAgain)
+{
+    Start();
+    auto shoot = [&](const wchar_t *shotName) {
+        EXPECT_EQ(RunXdotool(L"mousemove 5 5 sleep 0.2"), 0);
+        PumpMessages(std::chrono::milliseconds(300));
+        auto shot = skintest::TakeScreenshot(shotName);
+        EXPECT_TRUE(shot->loaded());
+        return shot;
+    };
+    ASSERT_EQ(RunXdotool(FocusCommand(window) + L" keydown x"), 0);
+    HWND dialog = OpenKey(kF5);
+    ASSERT_NE(dialog, nullptr);
+    PumpMessages(std::chrono::milliseconds(1500));  // past the X server's repeat delay
+    ASSERT_EQ(RunXdotool(FocusCommand(dialog) + L" keyup x"), 0);
+    PumpMessages(std::chrono::milliseconds(300));
+    const auto held = shoot(L"single_key_held");
+    Type(dialog, L"x");
+    const auto pressed = shoot(L"single_key_pressed_again");
+    CRect newName(26, 108, 160, 128), frame;
+    ::GetWindowRect(dialog, &frame);
+    newName.OffsetRect(frame.left, frame.top);
+    EXPECT_GT(skintest::DifferingPixels(*pressed, 0, 0, *held, newName), 0) << "the name shown did not change";
+    clearLog();
+    Confirm(dialog, writeAndReadBackCodes().size());
+    EXPECT_EQ(KeyboardEntry(kF5), Code(0x00, 0x1B, 0x00, 0x00));
+}
+
 TEST_F(SingleKeyDialog, TheKeyAlreadyShownChangesNothing)
 {
     Start();

@@ -40,4 +40,6 @@ bool ClickWindow(HWND topLevel, int x, int y)
                       L" click 1") == 0;
 }
 
+std::wstring HoldKeyCommand(const std::wstring &key) { return L"keydown " + key + L" sleep 1.5 keyup " + key; }
+
 }  // namespace testsupport

@@ -37,5 +37,8 @@ std::wstring FocusCommand(HWND topLevel);
 bool TypeKeys(HWND topLevel, const std::wstring &keys);
 // A left click at (x, y) in `topLevel`'s window coordinates.
 bool ClickWindow(HWND topLevel, int x, int y);
+// xdotool commands that hold `key` (an xdotool key name) down past the X server's
+// auto-repeat delay (about 0.6 s), so that its press repeats, and then release it.
+std::wstring HoldKeyCommand(const std::wstring &key);
 
 }  // namespace testsupport
