@@ -5,7 +5,9 @@
 #include "wnd.h"
 
 namespace {
-constexpr size_t kPathChars = 260;
+// The longest path the system's file functions take, and its terminating zero: a
+// shorter buffer can be overrun by a path the user types or picks.
+constexpr size_t kPathChars = 32768;
 }
 
 CFileDialog::CFileDialog(BOOL openFileDialog, const wchar_t *defaultExtension, const wchar_t *fileName, DWORD flags,
