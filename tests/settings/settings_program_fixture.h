@@ -63,10 +63,16 @@ protected:
 
     tagQ9_SETTINGINFO storedSettings();
 
+    // The folder Q9Setting.exe is started from: the build's own unless a test sets up
+    // a copy of the suite elsewhere.
+    std::wstring programFolder = DistFolder();
     std::unique_ptr<MonitorStandIn> monitor;
     std::unique_ptr<ChildProcess> program;
     HWND window = nullptr;
 };
+
+// Copies the folder `from` into `to` (both ending in a backslash), subfolders included.
+bool CopyFolder(const std::wstring &from, const std::wstring &to);
 
 // The keyboard's interface name as the system reports it.
 extern const wchar_t *const kKeyboardInterfaceName;
