@@ -12,7 +12,6 @@
 #include "case_name.h"
 #include "default_settings.h"
 #include "dialog_layouts.h"
-#include "kb_control_codes.h"
 #include "main_window_layout.h"
 #include "message_box_texts.h"
 #include "settings_program_fixture.h"
@@ -319,12 +318,8 @@ TEST_P(MessageBoxTexts, TheNoRowBoxSaysNoProfileIsSelected)
     block.curProfile = 0;
     const auto *bytes = reinterpret_cast<const BYTE *>(&block);
     WriteSettingsValue(std::vector<BYTE>(bytes, bytes + sizeof block));
-    ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE));
-    ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
-    monitor = std::make_unique<MonitorStandIn>();
-    ASSERT_NE(monitor->hwnd(), nullptr);
-    ASSERT_TRUE(startProgram());
-    ASSERT_TRUE(waitForMonitorMessages(1));
+    startWithActiveProfileRefused();
+    if (HasFatalFailure()) return;
     PumpMessages(800ms);
 
     HWND profiles = clickForDialog(kProfileButton);

@@ -171,6 +171,16 @@ tagQ9_SETTINGINFO SettingsProgramTest::storedSettings()
     return block;
 }
 
+void SettingsProgramTest::startWithActiveProfileRefused()
+{
+    ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE));
+    ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
+    monitor = std::make_unique<MonitorStandIn>();
+    ASSERT_NE(monitor->hwnd(), nullptr);
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(waitForMonitorMessages(1));
+}
+
 void SettingsProgramTest::startRunningWithMonitor()
 {
     monitor = std::make_unique<MonitorStandIn>();

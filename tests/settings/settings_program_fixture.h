@@ -54,6 +54,9 @@ protected:
     // The text of the program's message box owned by the main window, once it shows
     // within `timeout`; the box is closed with Enter. Nothing when no box showed.
     std::optional<std::wstring> closeMainWindowMessage(std::chrono::milliseconds timeout);
+    // The keyboard refuses to say which profile is active, then a stand-in monitor and
+    // the program: the main window keeps the current profile the registry names.
+    void startWithActiveProfileRefused();
     // Pumps this thread (so the stand-in receives) until the monitor has `n` messages.
     bool waitForMonitorMessages(size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Sends WM_DEVICECHANGE with a device-interface broadcast naming `name`.

@@ -105,12 +105,8 @@ protected:
             block.profiles[p].keyFuncs[0].devMacro.steps[0] = {0x00, 0x04};
         }
         WriteSettingsValue(BlockBytes(block));
-        ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE));
-        ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
-        monitor = std::make_unique<MonitorStandIn>();
-        ASSERT_NE(monitor->hwnd(), nullptr);
-        ASSERT_TRUE(startProgram());
-        ASSERT_TRUE(waitForMonitorMessages(1));
+        startWithActiveProfileRefused();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(PumpUntil(
             [&] {
                 for (const auto &r : requestLog())
