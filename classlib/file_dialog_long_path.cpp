@@ -70,6 +70,9 @@ bool CFileDialog::TakeLongPath(HWND dialog)
     std::vector<wchar_t> full(kPathChars, L'\0');
     const DWORD length = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     std::wstring chosen = length > 0 && length < full.size() ? std::wstring(full.data(), length) : std::wstring();
+    // A folder is no choice: the dialog cannot be sent into one this long.
+    const DWORD typedAttributes = chosen.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(Extended(chosen).c_str());
+    if (typedAttributes != INVALID_FILE_ATTRIBUTES && (typedAttributes & FILE_ATTRIBUTE_DIRECTORY)) chosen.clear();
     const size_t nameStart = chosen.find_last_of(L"\\/") + 1;
     if (!chosen.empty() && !defaultExtension_.IsEmpty() && chosen.find(L'.', nameStart) == std::wstring::npos)
         chosen += L"." + defaultExtension_;
