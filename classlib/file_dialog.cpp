@@ -4,10 +4,6 @@
 #include "win_app.h"
 #include "wnd.h"
 
-namespace {
-constexpr size_t kPathChars = 260;
-}
-
 CFileDialog::CFileDialog(BOOL openFileDialog, const wchar_t *defaultExtension, const wchar_t *fileName, DWORD flags,
                          const wchar_t *filter, CWnd *parent)
     : parent_(parent), open_(openFileDialog), file_(kPathChars, L'\0')
@@ -58,9 +54,13 @@ INT_PTR CFileDialog::DoModal()
     HWND top = nullptr;
     m_ofn.hwndOwner = Owner(&top);
     if (top) ::EnableWindow(top, FALSE);
+    longPathChosen_ = false;
+    m_ofn.Flags |= OFN_ENABLEHOOK;
+    m_ofn.lpfnHook = &CFileDialog::ConfirmationHook;
+    m_ofn.lCustData = reinterpret_cast<LPARAM>(this);
     const BOOL chosen = open_ ? ::GetOpenFileNameW(&m_ofn) : ::GetSaveFileNameW(&m_ofn);
     if (top) ::EnableWindow(top, TRUE);
-    return chosen ? IDOK : IDCANCEL;
+    return chosen || longPathChosen_ ? IDOK : IDCANCEL;
 }
 
 CString CFileDialog::GetPathName() const { return CString(file_.data()); }

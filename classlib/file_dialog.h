@@ -24,6 +24,19 @@ public:
     OPENFILENAMEW m_ofn{};
 
 private:
+    // The longest path the system's file functions take, and its terminating zero: a
+    // shorter buffer can be overrun by a path the user types or picks.
+    static constexpr size_t kPathChars = 32768;
+
+    // Confirmations of paths of MAX_PATH units or more are taken here, not by the
+    // system's dialog: some of its versions copy the path into a MAX_PATH buffer of
+    // their own and overrun it. True when the confirmation was such a path.
+    static UINT_PTR CALLBACK ConfirmationHook(HWND hookDialog, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK ConfirmationFilter(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                                               UINT_PTR id, DWORD_PTR self);
+    bool TakeLongPath(HWND dialog);
+    bool longPathChosen_ = false;
+
     // The window that owns the dialog, and the top-level window above it that the
     // dialog disables as well (nullptr when there is none to disable).
     HWND Owner(HWND *topToDisable) const;

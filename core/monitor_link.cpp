@@ -1,14 +1,14 @@
 #include "monitor_link.h"
 
 #include "app_name.h"
-#include "language_texts.h"
+#include "message_texts.h"
 #include "shared_names.h"
 
 HWND FindMonitorWindow() { return ::FindWindowW(nullptr, MONITOR_WINDOW_NAME); }
 
 void ExitForMissingMonitor(HWND owner)
 {
-    const std::wstring text = GetLanguageText(L"MAIN", L"WARNING");
+    const std::wstring text = GetMessageText(L"MAIN", L"WARNING");
     const std::wstring caption = classlib::ApplicationName();
     ::MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK);
     ::ExitProcess(0);

@@ -161,11 +161,9 @@ void CBitmapBtn::DrawTexts(CDC &dc)
         dc.SetTextAlign(TA_LEFT);
         TextOutInColumn(dc, kInfoText1X, kInfoTextY, kInfoText2X - kInfoColumnGap, cutHeight, infoText1);
         TextOutInColumn(dc, kInfoText2X, kInfoTextY, kInfoThirdDefaultX - kInfoColumnGap, cutHeight, infoText2);
-        // The program follows the name as it is shown: cut at its column, a long name
-        // would otherwise leave a gap as wide as its hidden part before the program.
-        const int shownNameWidth =
-            std::min<int>(dc.GetTextExtent(infoText2).cx, kInfoThirdDefaultX - kInfoColumnGap - kInfoText2X);
-        const int x3 = InfoThirdTextX(shownNameWidth);
+        // The program's column starts where it always does: a long name is cut at its
+        // own column and leaves no gap before the program.
+        const int x3 = kInfoThirdDefaultX;
         const int w3 = dc.GetTextExtent(infoText3).cx;
         TextOutInColumn(dc, x3, kInfoTextY, kInfoThirdRightEdge, cutHeight, FitInfoThirdText(infoText3, x3, w3));
         TextOutInColumn(dc, kInfoText4X, kInfoTextY, cutWidth - kInfoRim, cutHeight, infoText4);
@@ -175,11 +173,6 @@ void CBitmapBtn::DrawTexts(CDC &dc)
     GetClientRect(&client);
     const CPoint at = CaptionPoint(dc.GetTextExtent(caption), client.Height(), textOffset, textOrientation, textOffsetY);
     dc.TextOut(at.x, at.y, caption);
-}
-
-int CBitmapBtn::InfoThirdTextX(int secondWidth)
-{
-    return secondWidth < 130 ? kInfoThirdDefaultX : secondWidth + 122;
 }
 
 CString CBitmapBtn::FitInfoThirdText(const CString &text, int x, int width)

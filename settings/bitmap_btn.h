@@ -56,9 +56,7 @@ public:
     int textOrientation = 0;  // 2: reads upwards (90 degrees), 3: 270 degrees, else horizontal
     COLORREF textColor = RGB(0x52, 0x52, 0x52);
 
-    // Where the info line's third text starts and what of it is drawn, given the widths
-    // of the second and third texts.
-    static int InfoThirdTextX(int secondWidth);
+    // What of the info line's third text is drawn, given where it starts and its width.
     static CString FitInfoThirdText(const CString &text, int x, int width);
     // The caption's reference point for a text of `extent` in a client area `height` high.
     static CPoint CaptionPoint(CSize extent, int height, int offset, int orientation, int offsetY);

@@ -11,6 +11,7 @@
 #include "key_names.h"
 #include "macro_ids.h"
 #include "macro_layout.h"
+#include "message_texts.h"
 #include "text_lists.h"
 #include "window_canvas.h"
 
@@ -289,9 +290,19 @@ BOOL CMacroDlg::ChooseProgramFile(CFileDialog &chooser)
 {
     // Keys typed into the file dialog are neither the key to send nor steps of the macro.
     if (m_pfnSetHookStatus) m_pfnSetHookStatus(0);
-    const INT_PTR result = chooser.DoModal();
+    INT_PTR result = chooser.DoModal();
+    if (result == IDOK && !ProgramFitsRecord(chooser)) result = IDCANCEL;
     if (m_pfnSetHookStatus) m_pfnSetHookStatus(1);
     return result == IDOK;
+}
+
+BOOL CMacroDlg::ProgramFitsRecord(const CFileDialog &chooser)
+{
+    // A path cut to the record's field would run nothing: the choice is refused whole.
+    if (chooser.GetPathName().size() < TEXT_FIELD_CHARS && chooser.GetFileName().size() < TEXT_FIELD_CHARS)
+        return TRUE;
+    MessageBox(GetMessageText(L"PROGRAMFILE", L"PATHTOOLONG").c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
 }
 
 void CMacroDlg::OnSwitchProfile()

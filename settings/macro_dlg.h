@@ -102,6 +102,8 @@ private:
     static bool IsNavigationKey(WPARAM vk);
     // Runs the file dialog with the key capture paused.
     BOOL ChooseProgramFile(CFileDialog &chooser);
+    // Whether the chosen program's path and name fit the record; tells the user when not.
+    BOOL ProgramFitsRecord(const CFileDialog &chooser);
     void FillStepList();
     void SetChoiceCaption(CBitmapBtn &button, const CString &text, int offsetY);
     // The edit's text as a number; empty or not a number counts as 0.

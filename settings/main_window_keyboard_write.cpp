@@ -4,7 +4,7 @@
 #include "main_window.h"
 
 #include "app_name.h"
-#include "language_texts.h"
+#include "message_texts.h"
 #include "settings_registry.h"
 #include "usb_driver.h"
 
@@ -32,7 +32,7 @@ bool CQ9SettingDlg::WriteToKeyboard(tagQ9_SETTINGINFO &next, std::initializer_li
         return true;
     }
     const bool putBack = PutKeyboardBack(sent);
-    const std::wstring text = GetLanguageText(L"KEYBOARDWRITE", putBack ? L"REFUSED" : L"PARTIAL");
+    const std::wstring text = GetMessageText(L"KEYBOARDWRITE", putBack ? L"REFUSED" : L"PARTIAL");
     ::MessageBoxW(m_hWnd, text.c_str(), classlib::ApplicationName().c_str(), MB_OK | MB_ICONEXCLAMATION);
     return false;
 }

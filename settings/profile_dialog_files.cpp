@@ -1,7 +1,7 @@
 // The profile dialog's export and import of profile files, and the report of a transfer
 // that did not happen: after the user chose a file, silence would read as success; with
 // no row selected there is nothing to transfer, which is said before a file is asked for.
-#include "language_texts.h"
+#include "message_texts.h"
 #include "profile_dialog.h"
 
 namespace {
@@ -85,12 +85,12 @@ void CBmpProfileDlg::ReportTransferFailure(const wchar_t *path, ProfileFileResul
     const wchar_t *key = TransferTextKey(result);
     if (!key) return;
     // The language text is shown as the file holds it, never used as a format.
-    const std::wstring message = std::wstring(path) + L"\n\n" + GetLanguageText(kTransferSection, key);
+    const std::wstring message = std::wstring(path) + L"\n\n" + GetMessageText(kTransferSection, key);
     MessageBox(message.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CBmpProfileDlg::ReportNoRowSelected()
 {
     // Said before any file dialog: a file chosen with no row to act on would go nowhere.
-    MessageBox(GetLanguageText(kTransferSection, L"NOROW").c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(GetMessageText(kTransferSection, L"NOROW").c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
 }

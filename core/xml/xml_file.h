@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// As many bytes as the loader reads from a file's start to find its encoding.
+constexpr int32_t kXmlSniffBytes = 1024;
+
 // One conversion of bytes in a named encoding to UTF-16.
 class CXmlConverter {
 public:

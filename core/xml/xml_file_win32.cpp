@@ -26,7 +26,7 @@ const ByteOrderMark ByteOrderMarkTable[] = {
     {{0xFE, 0xFF, 0}, 2, u"UTF-16BE", XMLF_UTF16BE},
 };
 
-constexpr int32_t kHeadBytes = 1024;
+constexpr int32_t kHeadBytes = kXmlSniffBytes;
 
 std::u16string FormatNote(const char16_t *before, int32_t value, const char16_t *after)
 {

@@ -2,8 +2,12 @@
 // opened it, also when the program names no owner.
 #include <gtest/gtest.h>
 #include <functional>
+#include <string>
 #include <vector>
 #include "classlib.h"
+
+#include <commdlg.h>
+#include "long_paths.h"
 #include "test_dialog_ids.h"
 
 namespace {
@@ -15,6 +19,7 @@ struct FileDialogSighting {
     HWND dialog = nullptr;
     HWND owner = nullptr;
     std::vector<HWND> enabledWhileOpen;  // of the windows watched
+    bool openAfterAct = false;           // the dialog was still open after `act`
 };
 
 // Watches from a thread timer, which runs inside the file dialog's own modal loop: the
@@ -35,6 +40,8 @@ public:
     }
 
     FileDialogSighting sighting;
+    // Done to the dialog once it shows; it is cancelled if it is still open after that.
+    std::function<void(HWND)> act;
 
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
@@ -47,7 +54,13 @@ private:
         self->sighting.owner = ::GetWindow(self->sighting.dialog, GW_OWNER);
         for (HWND w : self->watched_)
             if (::IsWindowEnabled(w)) self->sighting.enabledWhileOpen.push_back(w);
-        ::PostMessageW(self->sighting.dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        HWND dialog = self->sighting.dialog;
+        if (self->act) {
+            self->act(dialog);
+            self->sighting.openAfterAct = ::IsWindow(dialog) && ::IsWindowVisible(dialog);
+            if (!self->sighting.openAfterAct) return;
+        }
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     }
     static BOOL CALLBACK Look(HWND window, LPARAM param)
     {
@@ -205,6 +218,59 @@ TEST(FileDialog, TheTopOfTheOwnerChainIsDisabledWhileItIsOpen)
         popup.DestroyWindow();
         mainWindow.DestroyWindow();
     }
+}
+
+// A path of MAX_PATH units or more confirmed in the dialog is taken whole when the file
+// (to open) or its folder (to save in) is there, with the default extension added to a
+// name without one; what the dialog's flags refuse leaves it open.
+TEST(FileDialog, APathLongerThanMaxPathIsTakenWholeOrLeavesTheDialogOpen)
+{
+    const std::wstring existing = testsupport::LongFilePath(297, L".txt");
+    HANDLE file = ::CreateFileW(testsupport::Extended(existing).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                                nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ::CloseHandle(file);
+    const std::wstring folder = existing.substr(0, existing.rfind(L'\\') + 1);
+    const std::wstring fresh = folder + std::wstring(40, L'n');
+    struct Case {
+        const char *name;
+        BOOL open;
+        DWORD flags;
+        std::wstring typed;
+        std::wstring chosen;  // empty: the dialog stays open
+    };
+    const Case cases[] = {
+        {"open, the file is there", TRUE, OFN_FILEMUSTEXIST, existing, existing},
+        {"open, no such file", TRUE, OFN_FILEMUSTEXIST, folder + L"missing.txt", L""},
+        {"save, a new file without extension", FALSE, OFN_OVERWRITEPROMPT, fresh, fresh + L".txt"},
+        {"save, no such folder", FALSE, 0, folder + L"nofolder\\x.txt", L""},
+        {"save over a folder", FALSE, 0, folder.substr(0, folder.size() - 1), L""},
+    };
+    constexpr int kFileNameBox = 0x047C;  // the explorer-style dialog's file name field (cmb13)
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.typed.size(), static_cast<size_t>(MAX_PATH));
+        CWnd owner;
+        ASSERT_TRUE(owner.CreateEx(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+        ::SetActiveWindow(owner.m_hWnd);
+        FileDialogWatch watch({owner.m_hWnd}, {});
+        watch.act = [&](HWND dialog) {
+            ::SendMessageW(dialog, CDM_SETCONTROLTEXT, kFileNameBox, reinterpret_cast<LPARAM>(c.typed.c_str()));
+            ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+        };
+        CFileDialog chooser(c.open, L"txt", L"*.txt", c.flags, L"(*.txt)|*.txt||");
+        const INT_PTR result = chooser.DoModal();
+        ASSERT_NE(watch.sighting.dialog, nullptr) << "no file dialog showed";
+        EXPECT_EQ(watch.sighting.openAfterAct, c.chosen.empty());
+        EXPECT_EQ(result, c.chosen.empty() ? IDCANCEL : IDOK);
+        if (!c.chosen.empty()) {
+            EXPECT_EQ(std::wstring(chooser.GetPathName()), c.chosen);
+            EXPECT_EQ(std::wstring(chooser.GetFileName()), c.chosen.substr(c.chosen.rfind(L'\\') + 1));
+        }
+        owner.DestroyWindow();
+    }
+    ::DeleteFileW(testsupport::Extended(existing).c_str());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "language_texts.h"
+#include "message_box_texts.h"
+#include "message_texts.h"
 #include "test_process.h"
 #include "xml_test_files.h"
 
@@ -116,6 +118,53 @@ TEST_F(LanguageTexts_, SettingsTableHoldsAllTextsInLoadOrder)
     for (const std::wstring &text : LanguageTexts) EXPECT_TRUE(text.empty());
     ConstructLanguageTexts();
     EXPECT_TRUE(LanguageTexts[TEXT_MAIN_OK].empty());
+}
+
+// A message box never shows empty: every text a box shows is the language file's when
+// the file has it, else our shipped wording, for a file without the text, one that is
+// cut short and rejected whole, and none at all.
+TEST_F(LanguageTexts_, MessageTextsFallBackToTheShippedWording)
+{
+    struct Case {
+        const char *what;
+        std::string file;  // empty: no file
+    };
+    std::string shipped;
+    {
+        const std::wstring path = testsupport::DistFolder() + L"Strings.xml";
+        HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        shipped.resize(::GetFileSize(file, nullptr));
+        DWORD read = 0;
+        ::ReadFile(file, shipped.data(), static_cast<DWORD>(shipped.size()), &read, nullptr);
+        ::CloseHandle(file);
+        ASSERT_EQ(read, shipped.size());
+    }
+    const Case cases[] = {
+        {"shipped file", shipped},
+        {"file of other texts", "<r><MAIN><OK>OK</OK><WARNING></WARNING></MAIN><KEYBOARDWRITE/></r>"},
+        {"shipped file cut to 2000 bytes", shipped.substr(0, 2000)},
+        {"no file", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.file.empty()) LoadLanguageStrings(folder.Path(L"missing.xml"));
+        else LoadFile(c.file);
+        for (const fixture::MessageText &m : fixture::kMessageTexts)
+            EXPECT_EQ(GetMessageText(m.section, m.key), m.text)
+                << std::string(m.section, m.section + wcslen(m.section)) << "/"
+                << std::string(m.key, m.key + wcslen(m.key));
+    }
+    // The table's other texts keep to the file.
+    EXPECT_EQ(LanguageTexts[TEXT_MAIN_WARNING], L"");
+    EXPECT_EQ(GetMessageText(L"MAIN", L"WINDOWTEXT"), L"");
+
+    // A file's own wording wins.
+    LoadFile("<r><KEYBOARDWRITE><REFUSED>Nein.</REFUSED></KEYBOARDWRITE><PROGRAMFILE><PATHTOOLONG>Zu lang."
+             "</PATHTOOLONG></PROGRAMFILE></r>");
+    EXPECT_EQ(GetMessageText(L"KEYBOARDWRITE", L"REFUSED"), L"Nein.");
+    EXPECT_EQ(GetMessageText(L"PROGRAMFILE", L"PATHTOOLONG"), L"Zu lang.");
+    EXPECT_EQ(GetMessageText(L"KEYBOARDWRITE", L"PARTIAL"), fixture::kKeyboardPartial.text);
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "xml_document.h"
+#include "xml_file.h"
 
 namespace {
 
-// As many bytes as the loader reads for its sniffing.
-constexpr size_t kSniffedBytes = 1024;
+constexpr size_t kSniffedBytes = kXmlSniffBytes;
 
 void Check(bool condition)
 {

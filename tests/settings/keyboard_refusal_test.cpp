@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "default_settings.h"
+#include "dialog_layouts.h"
 #include "kb_control_codes.h"
 #include "keyboard_step_fixture.h"
 #include "language_texts.h"
@@ -162,7 +163,7 @@ protected:
         case Change::ResetAll: {
             const int button = change == Change::Reset ? FIXED_RESET : FIXED_RESETALL;
             ASSERT_NE(OpenFromMainWindow(skintest::ToCRect(FixedButtonLayout[button].rect).CenterPoint()), nullptr);
-            ConfirmAt(SkinRect{140, 105, 205, 136});
+            ConfirmAt(SkinRect{fixture::kResetOk.left, fixture::kResetOk.top, fixture::kResetOk.right, fixture::kResetOk.bottom});
             break;
         }
         }

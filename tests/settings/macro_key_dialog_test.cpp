@@ -14,7 +14,9 @@
 #include "layout_rects.h"
 #include "key_codes.h"
 #include "macro_layout.h"
+#include "long_paths.h"
 #include "main_window_layout.h"
+#include "message_box_texts.h"
 #include "settings_program_fixture.h"
 #include "shared_names.h"
 #include "skin_screen.h"
@@ -888,6 +890,52 @@ TEST_F(MacroKeyDialog, AProgramChosenInTheFileDialogIsRunByItsSlotsCode)
         EXPECT_EQ(std::wstring(record.programFile), L"Q9Setting.exe");
         EXPECT_EQ(CString(record.programPath).CompareNoCase(path.c_str()), 0) << Narrow(record.programPath) << " / " << Narrow(path);
         EXPECT_EQ(std::wstring(record.label), L"Q9Setting.exe");
+    }
+}
+
+// The record holds 259 characters of a program's path: a longer one, cut, would run
+// nothing, so it is refused with a word to the user and changes nothing; one that fits
+// is stored whole. The system's file dialog returns the longest of them unharmed.
+TEST_F(MacroKeyDialog, AProgramPathLongerThanTheRecordHoldsIsRefusedAndChangesNothing)
+{
+    struct Case {
+        size_t length;
+        bool taken;
+    };
+    Start();
+    for (const Case &c : {Case{297, false}, Case{260, false}, Case{259, true}}) {
+        SCOPED_TRACE("a path of " + std::to_string(c.length) + " characters");
+        const std::wstring path = LongFilePath(c.length, L".exe");
+        ASSERT_EQ(path.size(), c.length);
+        ASSERT_TRUE(::CopyFileW((DistFolder() + L"InfSweep.exe").c_str(), Extended(path).c_str(), FALSE));
+        clearLog();
+        const std::vector<BYTE> stored = StoredBytes();
+        ASSERT_NE(Open(), nullptr);
+        Click(MACRO_BTN_PROGRAM);
+        ChooseFile(path);
+        ASSERT_FALSE(program->wait(std::chrono::milliseconds(0)).has_value()) << "the program ended";
+        if (!c.taken) {
+            HWND box = waitForMessageBox(dialog, std::chrono::seconds(8));
+            ASSERT_NE(box, nullptr) << "the refusal was not told";
+            PumpMessages(std::chrono::milliseconds(200));
+            EXPECT_EQ(messageBoxText(box), fixture::kProgramPathTooLong.text);
+            ASSERT_TRUE(TypeKeys(box, L"Return"));
+            EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(box); }, std::chrono::seconds(5)));
+            PumpMessages(std::chrono::milliseconds(300));
+            ASSERT_TRUE(::IsWindowVisible(dialog));
+            Finish(MACRO_BTN_OK);
+            EXPECT_TRUE(requestCodes().empty());
+            EXPECT_EQ(StoredBytes(), stored);
+        } else {
+            EXPECT_EQ(waitForMessageBox(dialog, std::chrono::milliseconds(500)), nullptr);
+            Finish(MACRO_BTN_OK);
+            EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
+            const tagQ9_KEYFUNCINFO record = StoredRecord(0);
+            EXPECT_EQ(record.funcMode, MACROKEY_MODE_RUNPROGRAM);
+            EXPECT_EQ(CString(record.programPath).CompareNoCase(path.c_str()), 0) << Narrow(record.programPath);
+            EXPECT_EQ(CString(record.programFile).CompareNoCase(path.substr(path.rfind(L'\\') + 1).c_str()), 0)
+                << Narrow(record.programFile);
+        }
     }
 }
 

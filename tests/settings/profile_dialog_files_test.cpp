@@ -10,6 +10,7 @@
 
 #include "host_command.h"
 #include "host_path.h"
+#include "long_paths.h"
 #include "profile_dialog_fixture.h"
 #include "test_process.h"
 #include "xdotool_input.h"
@@ -142,6 +143,45 @@ TEST_P(ProfileDialogFailedTransfer, IsReportedAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(EveryFailure, ProfileDialogFailedTransfer, ::testing::ValuesIn(kFailedTransfers),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Paths past MAX_PATH through the system's file dialogs, as far as the file system takes
+// them: a linked program is known by its name alone, and a profile file is written to and
+// read from such a path whole.
+TEST_F(ProfileDialog, ProgramsAndProfileFilesTakePathsLongerThanARecordsField)
+{
+    const std::wstring program = LongFilePath(297, L".exe");
+    ASSERT_TRUE(::CopyFileW((DistFolder() + L"InfSweep.exe").c_str(), Extended(program).c_str(), FALSE));
+    const std::wstring file = LongFilePath(300, L".Q9");
+    ::DeleteFileW(Extended(file).c_str());
+
+    Start();
+    Open();
+    ChooseFile({kProgramX, kRowMiddle[1]}, program);
+    ASSERT_TRUE(::IsWindowVisible(dialog)) << "the dialog did not survive the choice";
+    TypeName(2, L"Long");
+    ChooseFile(kExport, file);
+    // The program writes the file once the file dialog has gone.
+    std::vector<BYTE> written;
+    PumpUntil([&] { return (written = FileBytes(Extended(file))).size() >= sizeof(tagQ9_PROFILEINFO); },
+              std::chrono::seconds(5));
+    ASSERT_EQ(written.size(), sizeof(tagQ9_PROFILEINFO)) << "no profile file at the long path";
+    tagQ9_PROFILEINFO exported{};
+    std::memcpy(&exported, written.data(), sizeof exported);
+    EXPECT_EQ(Name(exported.profileName), L"Long");
+    EXPECT_EQ(Name(exported.programName), program.substr(program.rfind(L'\\') + 1));
+
+    // Into row 3: the file's record, name and program included.
+    ClickRow(3, kLabelX);
+    ChooseFile(kImport, file);
+    EXPECT_EQ(EditText(3), L"Long");
+    Click(kOk);
+    WaitClosed();
+    const tagQ9_SETTINGINFO after = storedSettings();
+    EXPECT_EQ(Name(after.profiles[1].programName), program.substr(program.rfind(L'\\') + 1));
+    EXPECT_EQ(Name(after.profiles[2].profileName), L"Long");
+    EXPECT_EQ(Name(after.profiles[2].programName), program.substr(program.rfind(L'\\') + 1));
+    ::DeleteFileW(Extended(file).c_str());
+}
 
 }  // namespace
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 // The texts the real Q9Setting.exe shows, against the language file that ships beside
 // it: the main window's title and the warning box's message, from the shipped file and
-// from the same file written in other encodings.
+// from the same file written in other encodings; and the message boxes' texts when the
+// language file lacks them or cannot be read.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,7 +10,12 @@
 #include <vector>
 
 #include "case_name.h"
+#include "default_settings.h"
+#include "dialog_layouts.h"
+#include "main_window_layout.h"
+#include "message_box_texts.h"
 #include "settings_program_fixture.h"
+#include "test_registry.h"
 #include "unique_handle.h"
 #include "xdotool_input.h"
 
@@ -148,25 +154,6 @@ std::string LanguageFile(Encoding encoding)
     return {};
 }
 
-bool CopyFolder(const std::wstring &from, const std::wstring &to)
-{
-    ::CreateDirectoryW(to.c_str(), nullptr);
-    WIN32_FIND_DATAW found{};
-    HANDLE search = ::FindFirstFileW((from + L"*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    bool copied = true;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            copied = CopyFolder(from + name + L"\\", to + name + L"\\") && copied;
-        else
-            copied = ::CopyFileW((from + name).c_str(), (to + name).c_str(), FALSE) && copied;
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-    return copied;
-}
-
 std::wstring WindowText(HWND window)
 {
     wchar_t text[1024] = {};
@@ -240,6 +227,114 @@ TEST_P(ProgramTexts, TheMainWindowsTitleIsTheLanguageFilesWindowText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, ProgramTexts, ::testing::ValuesIn(kEncodings), CaseName<EncodingCase>);
+
+// ---- message boxes whose texts the language file lacks ------------------------------
+
+struct DamagedFileCase {
+    const char *what;
+    bool cut;  // cut short (and so rejected whole), or whole but older than the boxes' texts
+};
+void PrintTo(const DamagedFileCase &c, std::ostream *os) { *os << c.what; }
+
+const DamagedFileCase kDamagedFiles[] = {
+    {"file without the message texts", false},
+    {"file cut to 2000 bytes", true},
+};
+
+// `bytes` without the first element `name`, from its start tag to its end tag.
+std::string WithoutElement(std::string bytes, const std::string &name)
+{
+    const std::size_t start = bytes.find("<" + name + ">");
+    const std::string end = "</" + name + ">";
+    const std::size_t stop = bytes.find(end, start);
+    if (start == std::string::npos || stop == std::string::npos) return {};
+    bytes.erase(start, stop + end.size() - start);
+    return bytes;
+}
+
+constexpr POINT kProfileButton = {450, 367};  // in the main window
+constexpr POINT kProfileExport = {192, 219};  // in the profile dialog
+
+class MessageBoxTexts : public SettingsProgramTest, public ::testing::WithParamInterface<DamagedFileCase> {
+protected:
+    void SetUp() override
+    {
+        SettingsProgramTest::SetUp();
+        const std::string shipped = ReadBytes(DistFolder() + L"Strings.xml");
+        std::string language = shipped.substr(0, 2000);
+        if (!GetParam().cut) {
+            // As a file made before the boxes had texts of their own.
+            language = WithoutElement(WithoutElement(WithoutElement(shipped, "KEYBOARDWRITE"), "PROFILEFILE"), "WARNING");
+            ASSERT_FALSE(language.empty()) << "the shipped file lacks a message section";
+            ASSERT_NE(language.find("<WINDOWTEXT>"), std::string::npos);
+        }
+        std::string name = CaseName<DamagedFileCase>({GetParam(), 0});
+        programFolder = TestsFolder() + L"message texts\\" + std::wstring(name.begin(), name.end()) + L"\\";
+        ::CreateDirectoryW((TestsFolder() + L"message texts").c_str(), nullptr);
+        ASSERT_TRUE(CopyFolder(DistFolder(), programFolder));
+        ASSERT_TRUE(WriteBytes(programFolder + L"Strings.xml", language));
+    }
+    void ClickAndPump(HWND target, POINT p)
+    {
+        ASSERT_TRUE(ClickWindow(target, p.x, p.y));
+        PumpMessages(300ms);
+    }
+};
+
+TEST_P(MessageBoxTexts, TheMissingMonitorBoxSaysTheMonitorIsNotRunning)
+{
+    program = std::make_unique<ChildProcess>(programFolder + L"Q9Setting.exe");
+    ASSERT_TRUE(program->started());
+    HWND box = waitForMessageBox(nullptr, 10s);
+    ASSERT_NE(box, nullptr) << "no warning box without the monitor";
+    PumpMessages(200ms);
+    EXPECT_EQ(messageBoxText(box), fixture::kMonitorMissing.text);
+    ASSERT_TRUE(TypeKeys(box, L"Return"));
+    EXPECT_EQ(program->wait(5s), 0u);
+}
+
+TEST_P(MessageBoxTexts, TheRefusalBoxSaysTheKeyboardDidNotTakeTheChange)
+{
+    ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
+    startRunningWithMonitor();
+    if (HasFatalFailure()) return;
+    PumpMessages(500ms);
+    const SkinRect &reset = FixedButtonLayout[FIXED_RESET].rect;
+    HWND dialog = clickForDialog({(reset.left + reset.right) / 2, (reset.top + reset.bottom) / 2});
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(keyboard.failRequest(0, 1));
+    ClickAndPump(dialog, {fixture::CentreX(fixture::kResetOk), fixture::CentreY(fixture::kResetOk)});
+    const std::optional<std::wstring> message = closeMainWindowMessage(8s);
+    ASSERT_TRUE(message.has_value()) << "the refusal was not told";
+    EXPECT_EQ(*message, fixture::kKeyboardRefused.text);
+}
+
+TEST_P(MessageBoxTexts, TheNoRowBoxSaysNoProfileIsSelected)
+{
+    // A registry value that names no profile, and a keyboard that does not say which is
+    // active: the profile dialog opens with no row selected.
+    tagQ9_SETTINGINFO block;
+    MakeDefaultSettingsBlock(block);
+    block.curProfile = 0;
+    const auto *bytes = reinterpret_cast<const BYTE *>(&block);
+    WriteSettingsValue(std::vector<BYTE>(bytes, bytes + sizeof block));
+    startWithActiveProfileRefused();
+    if (HasFatalFailure()) return;
+    PumpMessages(800ms);
+
+    HWND profiles = clickForDialog(kProfileButton);
+    ASSERT_NE(profiles, nullptr);
+    ClickAndPump(profiles, kProfileExport);
+    HWND box = waitForMessageBox(profiles, 8s);
+    ASSERT_NE(box, nullptr) << "no word to the user";
+    PumpMessages(200ms);
+    EXPECT_EQ(messageBoxText(box), fixture::kNoRowSelected.text);
+    ASSERT_TRUE(TypeKeys(box, L"Return"));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(box); }, 5s));
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedFiles, MessageBoxTexts, ::testing::ValuesIn(kDamagedFiles),
+                         CaseName<DamagedFileCase>);
 
 }  // namespace
 }  // namespace testsupport

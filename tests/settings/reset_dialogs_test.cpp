@@ -10,6 +10,7 @@
 
 #include "default_key_table.h"
 #include "default_settings.h"
+#include "dialog_layouts.h"
 #include "key_codes.h"
 #include "main_window_layout.h"
 #include "settings_program_fixture.h"
@@ -24,7 +25,7 @@ namespace {
 using skintest::Picture;
 
 // The confirmations' buttons, in client pixels.
-const CRect kOkRect(140, 105, 205, 136);
+const CRect kOkRect(fixture::kResetOk.left, fixture::kResetOk.top, fixture::kResetOk.right, fixture::kResetOk.bottom);
 const CRect kCancelRect(220, 105, 295, 136);
 const CRect kCloseRect(272, 1, 303, 25);
 

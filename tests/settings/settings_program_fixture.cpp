@@ -12,6 +12,25 @@ namespace testsupport {
 const wchar_t *const kKeyboardInterfaceName =
     L"\\\\?\\usb#vid_04d9&pid_0508#6&2f1e3a7&0&2#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
 
+bool CopyFolder(const std::wstring &from, const std::wstring &to)
+{
+    ::CreateDirectoryW(to.c_str(), nullptr);
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW((from + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool copied = true;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            copied = CopyFolder(from + name + L"\\", to + name + L"\\") && copied;
+        else
+            copied = ::CopyFileW((from + name).c_str(), (to + name).c_str(), FALSE) && copied;
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return copied;
+}
+
 void SettingsProgramTest::TearDown()
 {
     if (program && !program->wait(std::chrono::milliseconds(0))) {
@@ -25,7 +44,7 @@ void SettingsProgramTest::TearDown()
 
 bool SettingsProgramTest::startProgram()
 {
-    program = std::make_unique<ChildProcess>(DistFolder() + L"Q9Setting.exe");
+    program = std::make_unique<ChildProcess>(programFolder + L"Q9Setting.exe");
     if (!program->started()) return false;
     window = WaitForProcessWindow(program->id(), L"#32770", std::chrono::seconds(10));
     return window != nullptr;
@@ -150,6 +169,16 @@ tagQ9_SETTINGINFO SettingsProgramTest::storedSettings()
         std::memcpy(&block, value->data(), std::min(value->size(), sizeof block));
     }
     return block;
+}
+
+void SettingsProgramTest::startWithActiveProfileRefused()
+{
+    ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE));
+    ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
+    monitor = std::make_unique<MonitorStandIn>();
+    ASSERT_NE(monitor->hwnd(), nullptr);
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(waitForMonitorMessages(1));
 }
 
 void SettingsProgramTest::startRunningWithMonitor()

@@ -54,6 +54,9 @@ protected:
     // The text of the program's message box owned by the main window, once it shows
     // within `timeout`; the box is closed with Enter. Nothing when no box showed.
     std::optional<std::wstring> closeMainWindowMessage(std::chrono::milliseconds timeout);
+    // The keyboard refuses to say which profile is active, then a stand-in monitor and
+    // the program: the main window keeps the current profile the registry names.
+    void startWithActiveProfileRefused();
     // Pumps this thread (so the stand-in receives) until the monitor has `n` messages.
     bool waitForMonitorMessages(size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Sends WM_DEVICECHANGE with a device-interface broadcast naming `name`.
@@ -63,10 +66,16 @@ protected:
 
     tagQ9_SETTINGINFO storedSettings();
 
+    // The folder Q9Setting.exe is started from: the build's own unless a test sets up
+    // a copy of the suite elsewhere.
+    std::wstring programFolder = DistFolder();
     std::unique_ptr<MonitorStandIn> monitor;
     std::unique_ptr<ChildProcess> program;
     HWND window = nullptr;
 };
+
+// Copies the folder `from` into `to` (both ending in a backslash), subfolders included.
+bool CopyFolder(const std::wstring &from, const std::wstring &to);
 
 // The keyboard's interface name as the system reports it.
 extern const wchar_t *const kKeyboardInterfaceName;

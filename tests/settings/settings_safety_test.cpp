@@ -13,6 +13,7 @@
 
 #include "case_name.h"
 #include "default_settings.h"
+#include "dialog_layouts.h"
 #include "device_broadcast.h"
 #include "macro_layout.h"
 #include "main_window_layout.h"
@@ -82,7 +83,7 @@ void PrintTo(const ProfileNumberCase &c, std::ostream *os) { *os << c.what; }
 const ProfileNumberCase kProfileNumberCases[] = {{"profile 0", 0}, {"profile 4", 4}};
 
 // The confirmations' OK button and the profile dialog's, in client pixels.
-constexpr POINT kResetOk = {172, 120};
+constexpr POINT kResetOk = {fixture::CentreX(fixture::kResetOk), fixture::CentreY(fixture::kResetOk)};
 constexpr POINT kProfileButton = {450, 367};
 constexpr POINT kProfileOk = {471, 260};
 constexpr POINT kProfileImport = {84, 219}, kProfileExport = {192, 219};
@@ -104,12 +105,8 @@ protected:
             block.profiles[p].keyFuncs[0].devMacro.steps[0] = {0x00, 0x04};
         }
         WriteSettingsValue(BlockBytes(block));
-        ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE));
-        ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
-        monitor = std::make_unique<MonitorStandIn>();
-        ASSERT_NE(monitor->hwnd(), nullptr);
-        ASSERT_TRUE(startProgram());
-        ASSERT_TRUE(waitForMonitorMessages(1));
+        startWithActiveProfileRefused();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(PumpUntil(
             [&] {
                 for (const auto &r : requestLog())

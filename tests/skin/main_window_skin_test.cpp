@@ -290,8 +290,34 @@ TEST_F(MainWindowSkin, ProfileLineShowsItsFourTextsAndMacroLabelsSitAsPlaced)
 // shortening still runs long stops before the automatic-switch text's column. The
 // program's column starts where it always does, also after a name that was cut: the
 // cut name leaves no gap before it.
+// A name in the profile line's font (14 pixels high, medium weight, the system's Swiss
+// face) that is wider than its column of 124 pixels (x 120 to the separator's gap at 244)
+// by less than the 6-pixel gap itself.
+std::wstring NameWiderThanItsColumnByLessThanTheGap()
+{
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HFONT font = ::CreateFontW(14, 0, 0, 0, FW_MEDIUM, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"");
+    HGDIOBJ old = ::SelectObject(dc, font);
+    auto width = [&](const std::wstring &text) {
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        return static_cast<int>(extent.cx);
+    };
+    std::wstring name;
+    while (width(name + L"W") <= 124) name += L"W";
+    while (width(name) <= 124) name += L"i";
+    const int w = width(name);
+    ::SelectObject(dc, old);
+    ::DeleteObject(font);
+    ::DeleteDC(dc);
+    return w < 130 ? name : std::wstring();
+}
+
 TEST_F(MainWindowSkin, ProfileLineKeepsEachTextInItsColumn)
 {
+    const std::wstring justTooWide = NameWiderThanItsColumnByLessThanTheGap();
+    ASSERT_FALSE(justTooWide.empty()) << "no name between 124 and 130 pixels wide in this font";
     struct Case {
         const wchar_t *profileName, *programName;
         int inkFrom, inkTo;    // a band that must show the long text
@@ -305,6 +331,8 @@ TEST_F(MainWindowSkin, ProfileLineKeepsEachTextInItsColumn)
         // A name wider than its column (over 130 pixels): the program still starts at
         // x 250, right after the separator, not after the name's full width.
         {L"WWWWWWWWWWWWWWWW", L"WWWW.exe", 250, 262, 244, 250},
+        // Cut at the column's end too, not at the separator: the gap stays clear.
+        {justTooWide.c_str(), L"", 120, 240, 244, 455},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << &c - cases);

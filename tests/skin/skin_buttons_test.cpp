@@ -292,10 +292,6 @@ TEST_F(SkinButtons, TooltipAttachedTwiceHasOneToolWithTheSecondText)
 // The info line's and the caption's placement rules, in numbers.
 TEST(BitmapBtnText, InfoLineThirdTextPlacementAndShortening)
 {
-    EXPECT_EQ(CBitmapBtn::InfoThirdTextX(100), 250);
-    EXPECT_EQ(CBitmapBtn::InfoThirdTextX(129), 250);
-    EXPECT_EQ(CBitmapBtn::InfoThirdTextX(130), 252);
-    EXPECT_EQ(CBitmapBtn::InfoThirdTextX(140), 262);
     const CString text = L"abcdefghijklmnopqrstuvwxyz";  // 26 characters, 260 pixels: average 10, surplus 6
     EXPECT_EQ(CBitmapBtn::FitInfoThirdText(text, 250, 260), L"abcdefghijklmno...");
     EXPECT_EQ(CBitmapBtn::FitInfoThirdText(text, 250, 200), text);  // ends exactly at 450
