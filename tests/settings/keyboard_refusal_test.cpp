@@ -204,17 +204,14 @@ protected:
             break;
         }
         case Change::ProfileImport:
-            std::memcpy(taken.profiles[2].keyTable, importRecord.keyTable, sizeof importRecord.keyTable);
+        case Change::ImportIntoAnotherRow: {
+            KBSIM_PROFILE &into = taken.profiles[change == Change::ProfileImport ? 2 : 1];
+            std::memcpy(into.keyTable, importRecord.keyTable, sizeof importRecord.keyTable);
             for (int slot = 0; slot < MACROKEY_COUNT; ++slot)
-                std::memcpy(taken.profiles[2].macroData + 96 * slot, &importRecord.keyFuncs[slot].devMacro, 96);
-            taken.active = 3;
+                std::memcpy(into.macroData + 96 * slot, &importRecord.keyFuncs[slot].devMacro, 96);
+            taken.active = 3;  // row 3 is selected at OK in both
             break;
-        case Change::ImportIntoAnotherRow:
-            std::memcpy(taken.profiles[1].keyTable, importRecord.keyTable, sizeof importRecord.keyTable);
-            for (int slot = 0; slot < MACROKEY_COUNT; ++slot)
-                std::memcpy(taken.profiles[1].macroData + 96 * slot, &importRecord.keyFuncs[slot].devMacro, 96);
-            taken.active = 3;
-            break;
+        }
         case Change::Reset: resetProfile(taken.profiles[1]); break;
         case Change::ResetAll:
             for (KBSIM_PROFILE &p : taken.profiles) resetProfile(p);
