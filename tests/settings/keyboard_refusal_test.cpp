@@ -346,6 +346,36 @@ TEST_F(KeyboardRefusal, APutBackThatIsRefusedTooIsReadBackAndToldAsPartial)
     }
 }
 
+// G1 of profile 2 sends Q, and the user records a macro for it (which gives G1 its own
+// code back); the keyboard refuses the write's key table and the put-back's select and
+// macro areas, so G1 ends with the new macro and the old entry: neither record. The
+// message names the key, and the registry keeps its old record over the keyboard's data.
+TEST_F(KeyboardRefusal, AMacroKeyLeftWithNeitherRecordIsNamed)
+{
+    const tagQ9_KEYCODE sendsQ{0x00, {0x14, 0x00, 0x00}};
+    std::memcpy(&original.profiles[1].keyTable[MacroKeyTableIndex[0] * 4], &sendsQ, 4);
+    block.profiles[1].keyTable[MacroKeyTableIndex[0]] = sendsQ;
+    Restart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(keyboard.failRequest(0, 5, 3));
+    MakeChange(Change::MacroKey);
+    if (HasFatalFailure()) return;
+    const std::optional<std::wstring> message = closeMainWindowMessage(8s);
+    ASSERT_TRUE(message.has_value());
+    std::wstring named = ShippedText(L"MIXEDKEY");
+    named.replace(named.find(L"%1"), 2, L"1");
+    named.replace(named.find(L"%2"), 2, L"2");
+    EXPECT_EQ(*message, ShippedText(L"PARTIAL") + L"\n" + named);
+
+    const KBSIM_STATE keyboardAfter = keyboardState();
+    const tagQ9_SETTINGINFO stored = storedSettings();
+    ExpectKeyboardMatchesRegistry(keyboardAfter, stored);
+    ASSERT_EQ(keyboardAfter.profiles[1].macroData[3], 0x04) << "the put-back did not leave the new macro";
+    EXPECT_EQ(std::memcmp(&keyboardAfter.profiles[1].keyTable[MacroKeyTableIndex[0] * 4], &sendsQ, 4), 0);
+    EXPECT_EQ(stored.profiles[1].keyFuncs[0].funcMode, MACROKEY_MODE_KEY);
+    EXPECT_EQ(Name(stored.profiles[1].keyFuncs[0].label), L"");
+}
+
 // With no keyboard (it was unplugged), a renamed profile is not taken as if it were
 // written: the user is told, and the name stays as it was.
 TEST_F(KeyboardRefusal, ARenameWithoutTheKeyboardIsToldAndChangesNothing)
