@@ -14,6 +14,19 @@ void ExitForMissingMonitor(HWND owner)
     ::ExitProcess(0);
 }
 
+bool RegisterWithMonitorIfRunning(HWND owner)
+{
+    HWND monitor = FindMonitorWindow();
+    if (!monitor) return false;
+    ::PostMessageW(monitor, WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(owner), 0);
+    return true;
+}
+
+void RegisterWithMonitor(HWND owner)
+{
+    if (!RegisterWithMonitorIfRunning(owner)) ExitForMissingMonitor(owner);
+}
+
 void PostReloadToMonitor()
 {
     HWND monitor = FindMonitorWindow();

@@ -7,15 +7,15 @@ namespace {
 constexpr REGSAM kSettingsAccess = KEY_READ | KEY_WRITE;
 }
 
-void SaveSettingsBlock(const tagQ9_SETTINGINFO &block)
+bool SaveSettingsBlock(const tagQ9_SETTINGINFO &block)
 {
     HKEY raw = nullptr;
     if (::RegCreateKeyExW(HKEY_CURRENT_USER, SETTINGS_REGISTRY_KEY, 0, nullptr, REG_OPTION_NON_VOLATILE,
                           kSettingsAccess, nullptr, &raw, nullptr) != ERROR_SUCCESS)
-        return;
+        return false;
     classlib::UniqueRegKey key(raw);
-    ::RegSetValueExW(key.get(), SETTINGS_REGISTRY_VALUE, 0, REG_BINARY, reinterpret_cast<const BYTE *>(&block),
-                     sizeof block);
+    return ::RegSetValueExW(key.get(), SETTINGS_REGISTRY_VALUE, 0, REG_BINARY, reinterpret_cast<const BYTE *>(&block),
+                     sizeof block) == ERROR_SUCCESS;
 }
 
 void LoadSettingsBlock(tagQ9_SETTINGINFO &block)

@@ -83,6 +83,49 @@ BOOL ReadKeyboardProfile(tagQ9_SETTINGINFO &block)
 
 namespace {
 
+BOOL ReadProfileData(tagQ9_PROFILEINFO &profile)
+{
+    tagQ9_DEVMACRO macros[MACROKEY_COUNT] = {};
+    if (!Request(IOCTL_KB_GET_MACRO_DATA, nullptr, 0, macros, sizeof macros)) return FALSE;
+    tagQ9_KEYCODE table[KEYTABLE_SIZE];
+    if (!Request(IOCTL_KB_GET_KEY_TABLE, nullptr, 0, table, sizeof table)) return FALSE;
+    for (int slot = 0; slot < MACROKEY_COUNT; ++slot) profile.keyFuncs[slot].devMacro = macros[slot];
+    std::memcpy(profile.keyTable, table, sizeof table);
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL ReadKeyboardProfiles(tagQ9_SETTINGINFO &block, unsigned which)
+{
+    tagQ9_SETTINGINFO copy = block;
+    if (!CUSBDriver::m_hDevice) return FALSE;
+    if (!EnsureRequiredMode(copy.kbMode)) return FALSE;
+    std::uint8_t active = 0;
+    if (!Request(IOCTL_KB_GET_ACTIVE_PROFILE, nullptr, 0, &active, 1)) return FALSE;
+    if (!IsProfileNumber(active)) return FALSE;
+    copy.curProfile = active;
+    for (std::uint8_t number = 1; number <= PROFILE_COUNT; ++number) {
+        if (number == active || !(which & (1u << (number - 1)))) continue;
+        if (!CUSBDriver::SelectProfile(&number)) return FALSE;
+        if (!ReadProfileData(copy.profiles[number - 1])) return FALSE;
+    }
+    // Every transfer addresses the selected profile: the keyboard is left with its active
+    // one selected, as a read of that profile alone leaves it.
+    if (!CUSBDriver::SelectProfile(&active)) return FALSE;
+    if (which & (1u << (active - 1))) {
+        // As ReadKeyboardProfile does: the mode once more, kept without a comparison.
+        if (!CUSBDriver::GetMode(&copy.kbMode)) return FALSE;
+        if (!ReadProfileData(copy.profiles[active - 1])) return FALSE;
+    }
+
+    block = copy;
+    SaveSettingsBlock(block);
+    return TRUE;
+}
+
+namespace {
+
 BOOL SendProfileData(const tagQ9_PROFILEINFO &profile)
 {
     tagQ9_DEVMACRO macros[MACROKEY_COUNT];
@@ -95,12 +138,20 @@ BOOL SendProfileData(const tagQ9_PROFILEINFO &profile)
 
 BOOL WriteKeyboardProfile(HWND owner, tagQ9_SETTINGINFO &block)
 {
-    HWND monitor = FindMonitorWindow();
-    if (!monitor) ExitForMissingMonitor(owner);
-    ::PostMessageW(monitor, WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(owner), 0);
+    RegisterWithMonitor(owner);
+    bool reached = false;
+    return WriteProfileToKeyboard(block, reached);
+}
 
+BOOL WriteProfileToKeyboard(tagQ9_SETTINGINFO &block, bool &reached)
+{
     if (!CUSBDriver::m_hDevice) return FALSE;
-    if (!EnsureRequiredMode(block.kbMode)) return FALSE;
+    if (!CUSBDriver::GetMode(&block.kbMode)) return FALSE;
+    reached = true;
+    if (block.kbMode != KB_MODE_REQUIRED) {
+        block.kbMode = KB_MODE_REQUIRED;
+        if (!Request(IOCTL_KB_SET_MODE, &block.kbMode, 1, nullptr, 0)) return FALSE;
+    }
     if (!IsProfileNumber(block.curProfile)) return FALSE;
     std::uint8_t number = block.curProfile;
     if (!CUSBDriver::SelectProfile(&number)) return FALSE;
@@ -118,8 +169,19 @@ BOOL SendKeyboardProfile(const tagQ9_SETTINGINFO &block, std::uint8_t number)
 
 BOOL ActivateKeyboardProfile(tagQ9_SETTINGINFO &block)
 {
+    bool reached = false;
+    return ActivateKeyboardProfile(block, reached);
+}
+
+BOOL ActivateKeyboardProfile(tagQ9_SETTINGINFO &block, bool &reached)
+{
     if (!CUSBDriver::m_hDevice) return FALSE;
-    if (!EnsureRequiredMode(block.kbMode)) return FALSE;
+    if (!CUSBDriver::GetMode(&block.kbMode)) return FALSE;
+    reached = true;
+    if (block.kbMode != KB_MODE_REQUIRED) {
+        block.kbMode = KB_MODE_REQUIRED;
+        if (!Request(IOCTL_KB_SET_MODE, &block.kbMode, 1, nullptr, 0)) return FALSE;
+    }
     if (!IsProfileNumber(block.curProfile)) return FALSE;
     if (!CUSBDriver::SelectProfile(&block.curProfile)) return FALSE;
     return CUSBDriver::ActivateProfile(&block.curProfile);

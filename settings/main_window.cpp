@@ -5,7 +5,6 @@
 #include "monitor_link.h"
 #include "settings_registry.h"
 #include "shared_names.h"
-#include "usb_driver.h"
 
 namespace {
 // GUID_DEVINTERFACE_USB_DEVICE
@@ -16,6 +15,7 @@ BEGIN_MESSAGE_MAP(CQ9SettingDlg, CDialog)
     ON_WM_DEVICECHANGE()
     ON_MESSAGE(WM_SETTING_PROFILECHANGED, OnProfileChanged)
     ON_MESSAGE(WM_SETTING_RESERVED, OnReservedMessage)
+    ON_MESSAGE(WM_SETTING_KEYBOARDUNREAD, OnKeyboardUnread)
     ON_WM_CLOSE()
     ON_WM_LBUTTONDOWN()
     ON_WM_ERASEBKGND()
@@ -51,13 +51,16 @@ BOOL CQ9SettingDlg::OnInitDialog()
     SetIcon(m_hIcon, FALSE);
     SetWindowText(GetLanguageText(L"MAIN", L"WINDOWTEXT").c_str());
 
-    HWND monitor = FindMonitorWindow();
-    if (!monitor) ExitForMissingMonitor(m_hWnd);
-    ::PostMessageW(monitor, WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(m_hWnd), 0);
+    RegisterWithMonitor(m_hWnd);
+    m_keyboard.SetOwner(m_hWnd);
 
     LoadSettingsBlock(m_settings);
-    CUSBDriver::OpenDevice();
-    if (ReadKeyboardProfile(m_settings)) PostReloadToMonitor();
+    // The registry may not record what the keyboard holds (it was set up elsewhere, or
+    // the value is missing or damaged): every profile is read from the keyboard.
+    if (m_keyboard.Connect(false))
+        PostReloadToMonitor();
+    else if (m_keyboard.KeyboardUnread())
+        PostMessage(WM_SETTING_KEYBOARDUNREAD);  // told once the window shows
 
     CreateSkinControls();
     UpdateMacroKeyLabels();
@@ -81,6 +84,12 @@ BOOL CQ9SettingDlg::PreTranslateMessage(MSG *pMsg)
 
 LRESULT CQ9SettingDlg::OnReservedMessage(WPARAM, LPARAM) { return 1; }
 
+LRESULT CQ9SettingDlg::OnKeyboardUnread(WPARAM, LPARAM)
+{
+    m_keyboard.TellUnread();
+    return 0;
+}
+
 void CQ9SettingDlg::OnClose()
 {
     if (m_pActiveDialog) m_pActiveDialog->EndDialog(0);  // its handler treats 0 as cancelled
@@ -93,7 +102,7 @@ BOOL CQ9SettingDlg::DestroyWindow()
         ::UnregisterDeviceNotification(m_hDevNotify);
         m_hDevNotify = nullptr;
     }
-    CUSBDriver::CloseDevice();
+    m_keyboard.Disconnect();
     delete m_imgNormal;
     delete m_imgOver;
     delete m_imgDown;

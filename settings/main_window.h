@@ -13,6 +13,7 @@
 #include "bitmap_btn.h"
 #include "classlib.h"
 #include "key_button_layout.h"
+#include "keyboard_profiles.h"
 #include "main_window_layout.h"
 #include "q9_records.h"
 #include "shared_names.h"
@@ -25,6 +26,9 @@ constexpr UINT ID_OPEN_HELPFILE = 29184;
 constexpr UINT ID_OPEN_WEBSITE = 29441;
 constexpr UINT ID_OPEN_FORUM = 29442;
 constexpr UINT ID_EMPTY_COMMAND = 29443;
+
+// Posted to itself at the start when the keyboard is there but could not be read.
+constexpr UINT WM_SETTING_KEYBOARDUNREAD = WM_APP + 1;
 
 
 // Control ids of the macro keys G1..G5 (their key-table positions + 4000).
@@ -44,11 +48,16 @@ public:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnInitDialog() override;
 
-    // Reads the keyboard back and refreshes the picture; answers 1.
+    // The keyboard switched profiles: reads it back and refreshes the picture; answers 1.
     LRESULT OnProfileChanged(WPARAM wParam = 0, LPARAM lParam = 0);
+    // The picture and an open profile dialog take the block as it is now, and the monitor
+    // is asked to reload it unless `reloadMonitor` is false (nothing the monitor plays
+    // changed).
+    void ShowKeyboardProfiles(bool reloadMonitor = true);
 
 protected:
     LRESULT OnReservedMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnKeyboardUnread(WPARAM wParam, LPARAM lParam);
     BOOL OnDeviceChange(UINT eventType, DWORD_PTR data);
     // A monitor started while this window runs: register with it and read back.
     void OnMonitorStarted();
@@ -81,12 +90,9 @@ protected:
     void OnKeyButton(int keyIndex);
     void OnMacroKey(int slot, int keyIndex);
     void OnProfileMenu();
-    // Writes profiles `profiles` of `next` to the keyboard in that order (none: only
-    // activates its current profile). When the keyboard takes everything, `next` becomes
-    // the window's block and is stored; true. Otherwise the profiles sent are put back to
-    // the window's block and the keyboard to its current profile, the user is told, and
-    // the block and the registry stay as they were; false.
-    bool WriteToKeyboard(tagQ9_SETTINGINFO &next, std::initializer_list<std::uint8_t> profiles);
+    // The profile a dialog opened now changes: the one current, as the keyboard was last
+    // read; 0 when none is.
+    std::uint8_t ProfileForNewDialog();
     void OnResetProfile();
     void OnResetAll();
 
@@ -111,17 +117,16 @@ protected:
     CTavroBmpBtn m_btnMedia[MEDIA_BUTTON_COUNT];
 
     tagQ9_SETTINGINFO m_settings;
+    // Every change of m_settings that reaches the keyboard, and every read of it.
+    KeyboardProfiles m_keyboard{m_settings};
     HICON m_hIcon = nullptr;
     CDialog *m_pActiveDialog = nullptr;  // the sub-dialog being run, if any
+    class CBmpProfileDlg *m_pProfileDialog = nullptr;  // the profile dialog, while it runs
 
     DECLARE_MESSAGE_MAP()
 
 private:
     void CreateKeyRow(int row);
-    // After a refused write: the profiles `sent` and the active profile back as the
-    // window's block has them; false when the keyboard refused that too (the block then
-    // takes the keyboard's active profile as it reads back).
-    bool PutKeyboardBack(const std::vector<std::uint8_t> &sent);
 
     // Decodes the skin while the window is being made; empty once the picture is built.
     std::unique_ptr<SkinPictureLoader> m_skinLoader;

@@ -2,36 +2,33 @@
 // written to the keyboard, read back and marked.
 #include "main_window.h"
 
-#include <memory>
 #include "key_codes.h"
 #include "single_key_dlg.h"
-#include "usb_driver.h"
 
 void CQ9SettingDlg::OnKeyButton(int keyIndex)
 {
     if (keyIndex < 0 || keyIndex >= KEYTABLE_SIZE) return;
-    // Without a current profile there is no key to show nor a table to change.
-    const tagQ9_PROFILEINFO *profile = CurrentProfile(m_settings);
-    if (!profile) return;
-    const std::uint32_t current = KeyCodeToVirtualKey(profile->keyTable[keyIndex]);
-
+    // The assignment is for the profile shown when the dialog opens, whatever the
+    // keyboard switches to meanwhile. Without a current profile there is no key to show.
+    const std::uint8_t number = ProfileForNewDialog();
+    if (!number) return;
     CSingleKeySettingDlg dialog(this);
-    dialog.m_newKey = current;
+    dialog.m_newKey = KeyCodeToVirtualKey(m_settings.profiles[number - 1].keyTable[keyIndex]);
     dialog.m_defaultKey = KeyCodeToVirtualKey(DefaultKeyTable[keyIndex]);
     m_pActiveDialog = &dialog;
     const INT_PTR result = dialog.DoModal();
     m_pActiveDialog = nullptr;
+    if (result != IDOK) return;
 
-    if (result == IDOK && dialog.m_newKey != current) {
-        // A copy goes to the keyboard; the window's block takes it only once the keyboard has.
-        auto next = std::make_unique<tagQ9_SETTINGINFO>(m_settings);
-        if (tagQ9_PROFILEINFO *target = CurrentProfile(*next)) {
-            target->keyTable[keyIndex] = VirtualKeyToKeyCode(dialog.m_newKey);
-            if (WriteToKeyboard(*next, {next->curProfile})) {
-                ReadKeyboardProfile(m_settings);
-                UpdateKeyMarks();
-            }
-        }
-    }
+    const tagQ9_KEYCODE chosen = VirtualKeyToKeyCode(dialog.m_newKey);
+    m_keyboard.Apply([&](tagQ9_SETTINGINFO &next) -> std::vector<std::uint8_t> {
+        // Compared with that profile's own key as the keyboard holds it now.
+        tagQ9_KEYCODE &entry = next.profiles[number - 1].keyTable[keyIndex];
+        if (KeyCodeToVirtualKey(entry) == dialog.m_newKey) return {};
+        entry = chosen;
+        return {number};
+    });
+    // A key assignment has the monitor reload nothing: it plays no key of the keyboard.
+    ShowKeyboardProfiles(false);
     // The dialog object goes here, and the key capture with it.
 }

@@ -5,9 +5,8 @@
 
 #include "app_name.h"
 #include "main_window.h"
-#include "monitor_link.h"
 #include "profile_dialog.h"
-#include "usb_driver.h"
+#include <vector>
 
 namespace {
 
@@ -22,10 +21,20 @@ void TakeUserEdits(tagQ9_PROFILEINFO &record, const tagQ9_PROFILEINFO &opened, c
     if (edited.autoSwitch != opened.autoSwitch) record.autoSwitch = edited.autoSwitch;
 }
 
+bool SameKeyboardData(const tagQ9_PROFILEINFO &a, const tagQ9_PROFILEINFO &b)
+{
+    if (std::memcmp(a.keyTable, b.keyTable, sizeof a.keyTable) != 0) return false;
+    for (int slot = 0; slot < MACROKEY_COUNT; ++slot)
+        if (std::memcmp(&a.keyFuncs[slot].devMacro, &b.keyFuncs[slot].devMacro, sizeof a.keyFuncs[slot].devMacro) != 0)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 void CQ9SettingDlg::OnProfileMenu()
 {
+    ProfileForNewDialog();
     CBmpProfileDlg dialog(this);
     dialog.selectedProfile = m_settings.curProfile;
     std::memcpy(dialog.profiles, m_settings.profiles, sizeof dialog.profiles);
@@ -36,36 +45,38 @@ void CQ9SettingDlg::OnProfileMenu()
 
     // The records as the dialog got them: a field it gives back unchanged was not
     // touched by the user.
-    tagQ9_PROFILEINFO opened[PROFILE_COUNT];
-    std::memcpy(opened, m_settings.profiles, sizeof opened);
+    auto opened = std::make_unique<tagQ9_PROFILEINFO[]>(PROFILE_COUNT);
+    std::memcpy(opened.get(), m_settings.profiles, sizeof m_settings.profiles);
 
     m_pActiveDialog = &dialog;
+    m_pProfileDialog = &dialog;
     const INT_PTR result = dialog.DoModal();
+    m_pProfileDialog = nullptr;
     m_pActiveDialog = nullptr;
     if (result != IDOK) return;
 
-    // While the dialog was open the keyboard may have switched profiles, and the read-back
-    // of that switch changed the block: the user's edits are laid over the block as it is
-    // now, so that what the keyboard read back is kept. The dialog edits a record's name,
-    // linked program and switch; an imported row is the file's record, whole.
-    auto next = std::make_unique<tagQ9_SETTINGINFO>(m_settings);
-    for (int k = 0; k < PROFILE_COUNT; ++k) {
-        if (dialog.imported[k])
-            next->profiles[k] = dialog.profiles[k];
-        else
-            TakeUserEdits(next->profiles[k], opened[k], dialog.profiles[k]);
-    }
-    next->curProfile = static_cast<std::uint8_t>(dialog.selectedProfile);
-
-    if (std::memcmp(next->profiles, m_settings.profiles, sizeof next->profiles) != 0) {
-        if (WriteToKeyboard(*next, {next->curProfile})) {
-            ReadKeyboardProfile(m_settings);
-            UpdateKeyMarks();
-            UpdateMacroKeyLabels();
-            UpdateProfileButton();
-            PostReloadToMonitor();
+    const bool taken = m_keyboard.Apply([&](tagQ9_SETTINGINFO &next) -> std::vector<std::uint8_t> {
+        // The user's edits are laid over the records as the keyboard holds them now; the
+        // dialog edits a record's name, linked program and switch, and an imported row
+        // is the file's record, whole.
+        const auto now = std::make_unique<tagQ9_SETTINGINFO>(next);
+        for (int k = 0; k < PROFILE_COUNT; ++k) {
+            if (dialog.imported[k])
+                next.profiles[k] = dialog.profiles[k];
+            else
+                TakeUserEdits(next.profiles[k], opened[k], dialog.profiles[k]);
         }
-    } else if (next->curProfile != m_settings.curProfile) {
-        if (WriteToKeyboard(*next, {})) OnProfileChanged();
-    }
+        const auto selected = static_cast<std::uint8_t>(dialog.selectedProfile);
+        next.curProfile = selected;
+        if (std::memcmp(next.profiles, now->profiles, sizeof next.profiles) == 0) return {};
+        // Every profile whose keyboard data changed is written, the selected one last so
+        // that it ends active.
+        std::vector<std::uint8_t> order;
+        for (std::uint8_t number = 1; number <= PROFILE_COUNT; ++number)
+            if (number != selected && !SameKeyboardData(next.profiles[number - 1], now->profiles[number - 1]))
+                order.push_back(number);
+        order.push_back(selected);
+        return order;
+    });
+    ShowKeyboardProfiles(taken);
 }

@@ -4,34 +4,35 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include "key_codes.h"
-#include "monitor_link.h"
 #include "reset_dlg.h"
-#include "usb_driver.h"
+
+namespace {
+void MakeDefaultProfile(tagQ9_PROFILEINFO &profile)
+{
+    std::memset(&profile, 0, sizeof profile);
+    std::memcpy(profile.keyTable, DefaultKeyTable, sizeof profile.keyTable);
+}
+}  // namespace
 
 void CQ9SettingDlg::OnResetProfile()
 {
     // The profile the user asked to reset is the one current when the button was
     // pressed: a switch on the keyboard while the question is open must not redirect it.
-    const std::uint8_t number = m_settings.curProfile;
+    const std::uint8_t number = ProfileForNewDialog();
     CResetDlg dialog(this);
     m_pActiveDialog = &dialog;
     const INT_PTR result = dialog.DoModal();
     m_pActiveDialog = nullptr;
-    if (result != IDOK) return;
     // A current profile outside 1..3 names no profile: nothing to reset.
-    if (number < 1 || number > PROFILE_COUNT) return;
+    if (result != IDOK || !number) return;
 
-    auto next = std::make_unique<tagQ9_SETTINGINFO>(m_settings);
-    tagQ9_PROFILEINFO &profile = next->profiles[number - 1];
-    std::memset(&profile, 0, sizeof profile);
-    next->kbMode = KB_MODE_REQUIRED;
-    std::memcpy(profile.keyTable, DefaultKeyTable, sizeof profile.keyTable);
-    if (!WriteToKeyboard(*next, {number})) return;
-    ReadKeyboardProfile(m_settings);
-    OnProfileChanged();
-    PostReloadToMonitor();
+    const bool taken = m_keyboard.Apply([&](tagQ9_SETTINGINFO &next) -> std::vector<std::uint8_t> {
+        next.kbMode = KB_MODE_REQUIRED;
+        MakeDefaultProfile(next.profiles[number - 1]);
+        return {number};
+    });
+    ShowKeyboardProfiles(taken);
 }
 
 void CQ9SettingDlg::OnResetAll()
@@ -42,14 +43,12 @@ void CQ9SettingDlg::OnResetAll()
     m_pActiveDialog = nullptr;
     if (result != IDOK) return;
 
-    auto next = std::make_unique<tagQ9_SETTINGINFO>();
-    std::memset(next.get(), 0, sizeof *next);
-    next->kbMode = KB_MODE_REQUIRED;
-    for (tagQ9_PROFILEINFO &profile : next->profiles)
-        std::memcpy(profile.keyTable, DefaultKeyTable, sizeof profile.keyTable);
-    // Each write selects and activates its profile, so profile 1 ends as the active one.
-    if (!WriteToKeyboard(*next, {3, 2, 1})) return;
-    ReadKeyboardProfile(m_settings);
-    OnProfileChanged();
-    PostReloadToMonitor();
+    const bool taken = m_keyboard.Apply([](tagQ9_SETTINGINFO &next) -> std::vector<std::uint8_t> {
+        std::memset(&next, 0, sizeof next);
+        next.kbMode = KB_MODE_REQUIRED;
+        for (tagQ9_PROFILEINFO &profile : next.profiles) MakeDefaultProfile(profile);
+        // Each write selects and activates its profile, so profile 1 ends as the active one.
+        return {3, 2, 1};
+    });
+    ShowKeyboardProfiles(taken);
 }

@@ -173,6 +173,19 @@ void CBmpProfileDlg::UpdateRow(int row)
     Repaint(r.name);
 }
 
+void CBmpProfileDlg::FollowKeyboard(const tagQ9_SETTINGINFO &block)
+{
+    for (int row = 0; row < PROFILE_COUNT; ++row) {
+        if (imported[row]) continue;
+        std::memcpy(profiles[row].keyTable, block.profiles[row].keyTable, sizeof profiles[row].keyTable);
+        for (int slot = 0; slot < MACROKEY_COUNT; ++slot)
+            profiles[row].keyFuncs[slot].devMacro = block.profiles[row].keyFuncs[slot].devMacro;
+    }
+    if (!rowChosen_ && block.curProfile >= 1 && block.curProfile <= PROFILE_COUNT)
+        selectedProfile = block.curProfile;
+    if (m_hWnd) UpdateRows();
+}
+
 void CBmpProfileDlg::TakeNames()
 {
     for (int row = 0; row < PROFILE_COUNT; ++row)
@@ -201,6 +214,7 @@ BOOL CBmpProfileDlg::OnCommand(WPARAM wParam, LPARAM lParam)
             // clicked row is selected after it.
             SetFocus();
             selectedProfile = row + 1;
+            rowChosen_ = true;
             UpdateRows();
             if (from == r.program.m_hWnd) {
                 ChooseProgram(row);
@@ -234,7 +248,10 @@ LRESULT CBmpProfileDlg::OnSkinEditNotify(WPARAM, LPARAM lParam)
 {
     HWND edit = reinterpret_cast<HWND>(lParam);
     for (int row = 0; row < PROFILE_COUNT; ++row)
-        if (edit && rows_[row].name.m_hWnd == edit) selectedProfile = row + 1;
+        if (edit && rows_[row].name.m_hWnd == edit) {
+            selectedProfile = row + 1;
+            rowChosen_ = true;
+        }
     UpdateRows();
     return 1;
 }

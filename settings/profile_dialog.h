@@ -30,6 +30,11 @@ public:
     // Four full paths: the normal, over, down and selected skin pictures.
     void SetSkinImages(const wchar_t *normal, const wchar_t *over, const wchar_t *down, const wchar_t *selected);
 
+    // The keyboard switched profiles while the dialog is open and was read back: the rows
+    // take the keyboard's data (an imported row keeps the file's), the user's edits stay,
+    // and the selection moves to the keyboard's profile unless the user chose a row.
+    void FollowKeyboard(const tagQ9_SETTINGINFO &block);
+
     tagQ9_PROFILEINFO profiles[PROFILE_COUNT];
     int selectedProfile = 0;  // 1..3
     // Rows whose record was replaced by an import: the whole record is then the file's.
@@ -74,6 +79,7 @@ private:
     // A message box over the dialog: import and export need a selected row.
     void ReportNoRowSelected();
 
+    bool rowChosen_ = false;  // the user has selected a row
     std::unique_ptr<Gdiplus::Bitmap> images_[IMAGE_COUNT];
     CBitmap sheets_[3];  // normal, over, down, for the CBitmapBtn buttons
     CBitmapBtn importButton_, exportButton_, okButton_, cancelButton_, closeButton_;

@@ -42,7 +42,7 @@ protected:
     {
         startMonitor();
         startSettingsProgram();
-        const std::size_t startRequests = SettingsProgramTest::readBackCodes(false).size() + 1;
+        const std::size_t startRequests = SettingsProgramTest::readEveryProfileCodes(false).size() + 1;
         ASSERT_TRUE(testsupport::PumpUntil([&] { return requestsBesidesPolls().size() >= startRequests; }, 10s));
         testsupport::PumpMessages(300ms);
     }
@@ -152,7 +152,7 @@ TEST_F(MonitorWithSettingsTest, SettingsProgramStartsWithoutWarningAndTheMonitor
     clearLog();
 
     startSettingsProgram();
-    std::vector<std::uint32_t> expected = SettingsProgramTest::readBackCodes(true);
+    std::vector<std::uint32_t> expected = SettingsProgramTest::readEveryProfileCodes(true);
     expected.push_back(IOCTL_KB_GET_ACTIVE_PROFILE);  // the monitor's reload
     EXPECT_EQ(settledRequests(expected.size()), expected);
 
@@ -166,7 +166,7 @@ TEST_F(MonitorWithSettingsTest, ProfileSwitchOnTheKeyboardIsReadBackBySettingsAn
     startMonitor();
     startSettingsProgram();
     // The start's read-back and the reload it asks for.
-    const std::size_t startRequests = SettingsProgramTest::readBackCodes(false).size() + 1;
+    const std::size_t startRequests = SettingsProgramTest::readEveryProfileCodes(false).size() + 1;
     ASSERT_TRUE(testsupport::PumpUntil([&] { return requestsBesidesPolls().size() >= startRequests; }, 10s));
     testsupport::PumpMessages(300ms);
     clearLog();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "default_key_table.h"
 #include "default_settings.h"
 #include "dialog_layouts.h"
 #include "kb_control_codes.h"
@@ -37,7 +38,7 @@ using namespace std::chrono_literals;
 
 constexpr int kF5 = 7;  // key position of F5
 
-enum class Change { SingleKey, MacroKey, ProfileImport, Reset, ResetAll };
+enum class Change { SingleKey, MacroKey, ProfileImport, ImportIntoAnotherRow, Reset, ResetAll };
 
 struct RefusalCase {
     const char *name;
@@ -49,8 +50,9 @@ struct RefusalCase {
 };
 
 // A write is get mode, select, activate, macro areas, key table (the keyboard is in the
-// required mode already); a read-back is get mode, get active, select, get mode, macro
-// areas, key table. Reset all writes three profiles before its read-back.
+// required mode already); the read-back of the profiles written is get mode, get active,
+// then select, macro areas and key table of each, the active one last with a get mode
+// after its select. Reset all writes three profiles before its read-back of the three.
 const RefusalCase kRefusalCases[] = {
     {"SingleKeyWrite", Change::SingleKey, 1, 5, true},
     {"SingleKeyReadBack", Change::SingleKey, 6, 11, false},
@@ -58,10 +60,13 @@ const RefusalCase kRefusalCases[] = {
     {"MacroKeyReadBack", Change::MacroKey, 6, 11, false},
     {"ProfileImportWrite", Change::ProfileImport, 1, 5, true},
     {"ProfileImportReadBack", Change::ProfileImport, 6, 11, false},
+    // Imported into row 2 with row 3 selected at OK: profile 2 is written, then profile 3.
+    {"ImportIntoAnotherRowWrite", Change::ImportIntoAnotherRow, 1, 10, true},
+    {"ImportIntoAnotherRowReadBack", Change::ImportIntoAnotherRow, 11, 19, false},
     {"ResetWrite", Change::Reset, 1, 5, true},
     {"ResetReadBack", Change::Reset, 6, 11, false},
     {"ResetAllWrite", Change::ResetAll, 1, 15, true},
-    {"ResetAllReadBack", Change::ResetAll, 16, 21, false},
+    {"ResetAllReadBack", Change::ResetAll, 16, 27, false},
 };
 
 void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.name; }
@@ -102,6 +107,7 @@ protected:
         const std::uint8_t macro[] = {0x00, 0x01, 0x00, 0x04, 0x80, 0x04, 0x00, 0x05, 0x80, 0x05};
         std::memcpy(&imported.keyFuncs[0].devMacro, macro, sizeof macro);
         imported.keyTable[10] = tagQ9_KEYCODE{0x00, {0x05, 0x00, 0x00}};
+        importRecord = imported;
         importPath = std::wstring(kFolder) + L"refusal.Q9";
         const auto *bytes = reinterpret_cast<const BYTE *>(&imported);
         WriteFileBytes(importPath, std::vector<BYTE>(bytes, bytes + sizeof imported));
@@ -159,6 +165,14 @@ protected:
             Click(kOk);
             WaitClosed();
             break;
+        case Change::ImportIntoAnotherRow:
+            Open();
+            ClickRow(2, kLabelX);
+            ChooseFile(kImport, importPath);
+            ClickRow(3, kLabelX);
+            Click(kOk);
+            WaitClosed();
+            break;
         case Change::Reset:
         case Change::ResetAll: {
             const int button = change == Change::Reset ? FIXED_RESET : FIXED_RESETALL;
@@ -169,21 +183,64 @@ protected:
         }
     }
 
-    // Each profile made active on the keyboard in turn, as its profile key would, and read
-    // back by the program: nothing it reads differs from what the registry held.
-    void ExpectEveryReadBackChangesNothing()
+    // What the keyboard holds once it took `change` whole, and the profile it is on.
+    KBSIM_STATE TakenWhole(Change change) const
     {
-        const tagQ9_SETTINGINFO settled = storedSettings();
-        for (std::uint8_t profile = 1; profile <= PROFILE_COUNT; ++profile) {
-            SCOPED_TRACE("switched to profile " + std::to_string(profile));
-            SwitchKeyboardTo(profile);
-            const tagQ9_SETTINGINFO after = storedSettings();
-            EXPECT_EQ(std::memcmp(after.profiles, settled.profiles, sizeof after.profiles), 0);
+        KBSIM_STATE taken = original;
+        const auto defaults = fixture::DefaultKeyTableBytes();
+        auto resetProfile = [&](KBSIM_PROFILE &p) {
+            std::memcpy(p.keyTable, defaults.data(), sizeof p.keyTable);
+            std::memset(p.macroData, 0, sizeof p.macroData);
+        };
+        switch (change) {
+        case Change::SingleKey: {
+            const std::uint8_t sendsB[4] = {0x00, 0x05, 0x00, 0x00};
+            std::memcpy(&taken.profiles[1].keyTable[kF5 * 4], sendsB, 4);
+            break;
         }
+        case Change::MacroKey: {
+            // A down, A up, B down, B up; the pauses between them are the typing's own.
+            const std::uint8_t steps[] = {0x00, 0x01, 0x00, 0x04, 0x80, 0x04, 0x00, 0x05, 0x80, 0x05};
+            std::memcpy(taken.profiles[1].macroData, steps, sizeof steps);
+            break;
+        }
+        case Change::ProfileImport:
+        case Change::ImportIntoAnotherRow: {
+            KBSIM_PROFILE &into = taken.profiles[change == Change::ProfileImport ? 2 : 1];
+            std::memcpy(into.keyTable, importRecord.keyTable, sizeof importRecord.keyTable);
+            for (int slot = 0; slot < MACROKEY_COUNT; ++slot)
+                std::memcpy(into.macroData + 96 * slot, &importRecord.keyFuncs[slot].devMacro, 96);
+            taken.active = 3;  // row 3 is selected at OK in both
+            break;
+        }
+        case Change::Reset: resetProfile(taken.profiles[1]); break;
+        case Change::ResetAll:
+            for (KBSIM_PROFILE &p : taken.profiles) resetProfile(p);
+            taken.active = 1;
+            break;
+        }
+        return taken;
     }
+
+    // The keyboard holds `expected`, a recorded macro's pauses aside.
+    static void ExpectKeyboardHolds(const KBSIM_STATE &now, const KBSIM_STATE &expected, Change change)
+    {
+        KBSIM_STATE masked = now;
+        if (change == Change::MacroKey)
+            for (int step = 0; step < 4; ++step) masked.profiles[1].macroData[2 + 2 * step] &= MACRO_FLAG_RELEASE;
+        for (int p = 0; p < PROFILE_COUNT; ++p) {
+            EXPECT_EQ(Bytes(masked.profiles[p].keyTable, 640), Bytes(expected.profiles[p].keyTable, 640))
+                << "key table of profile " << p + 1;
+            EXPECT_EQ(Bytes(masked.profiles[p].macroData, 480), Bytes(expected.profiles[p].macroData, 480))
+                << "macro areas of profile " << p + 1;
+        }
+        EXPECT_EQ(now.active, expected.active);
+    }
+    static std::vector<std::uint8_t> Bytes(const unsigned char *p, std::size_t n) { return {p, p + n}; }
 
     KBSIM_STATE original{};
     tagQ9_SETTINGINFO block{};
+    tagQ9_PROFILEINFO importRecord{};
     std::wstring importPath;
 };
 
@@ -226,8 +283,7 @@ TEST_P(KeyboardRefusalAtEveryRequest, LeavesTheKeyboardAsTheRegistryRecordsIt)
             EXPECT_EQ(std::memcmp(keyboardAfter.profiles, original.profiles, sizeof original.profiles), 0);
             EXPECT_EQ(keyboardAfter.active, original.active);
         } else {
-            EXPECT_NE(std::memcmp(keyboardAfter.profiles, original.profiles, sizeof original.profiles), 0)
-                << "the change was lost";
+            ExpectKeyboardHolds(keyboardAfter, TakenWhole(c.change), c.change);
         }
         ExpectEveryReadBackChangesNothing();
     }
@@ -255,6 +311,9 @@ TEST_F(KeyboardRefusal, APutBackThatIsRefusedTooIsReadBackAndToldAsPartial)
         {"profile dialog", Change::ProfileImport, 0, 5, 3, 3},
         // The second write's macro areas and every macro request after it.
         {"reset all", Change::ResetAll, IOCTL_KB_SET_MACRO_DATA, 2, 10, 2},
+        // The write's key table, and the put-back's select and macro areas: G1 keeps the
+        // new macro on the keyboard.
+        {"macro key", Change::MacroKey, 0, 5, 3, 2},
     };
     const std::wstring partial = ShippedText(L"PARTIAL");
     ASSERT_FALSE(partial.empty());
@@ -279,7 +338,43 @@ TEST_F(KeyboardRefusal, APutBackThatIsRefusedTooIsReadBackAndToldAsPartial)
                   KeyTableBytes(stored.profiles[keyboardAfter.active - 1]));
         EXPECT_EQ(std::vector<std::uint8_t>(active.macroData, active.macroData + 480),
                   MacroAreas(stored.profiles[keyboardAfter.active - 1]));
+        if (c.change == Change::MacroKey) {
+            // The keyboard plays the new macro on G1: its mode and label are the new ones.
+            ASSERT_EQ(active.macroData[3], 0x04) << "the put-back did not leave the new macro";
+            EXPECT_EQ(stored.profiles[1].keyFuncs[0].funcMode, MACROKEY_MODE_MACRO);
+            EXPECT_EQ(Name(stored.profiles[1].keyFuncs[0].label), L"A A B B ");
+        }
     }
+}
+
+// G1 of profile 2 sends Q, and the user records a macro for it (which gives G1 its own
+// code back); the keyboard refuses the write's key table and the put-back's select and
+// macro areas, so G1 ends with the new macro and the old entry: neither record. The
+// message names the key, and the registry keeps its old record over the keyboard's data.
+TEST_F(KeyboardRefusal, AMacroKeyLeftWithNeitherRecordIsNamed)
+{
+    const tagQ9_KEYCODE sendsQ{0x00, {0x14, 0x00, 0x00}};
+    std::memcpy(&original.profiles[1].keyTable[MacroKeyTableIndex[0] * 4], &sendsQ, 4);
+    block.profiles[1].keyTable[MacroKeyTableIndex[0]] = sendsQ;
+    Restart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(keyboard.failRequest(0, 5, 3));
+    MakeChange(Change::MacroKey);
+    if (HasFatalFailure()) return;
+    const std::optional<std::wstring> message = closeMainWindowMessage(8s);
+    ASSERT_TRUE(message.has_value());
+    std::wstring named = ShippedText(L"MIXEDKEY");
+    named.replace(named.find(L"%1"), 2, L"1");
+    named.replace(named.find(L"%2"), 2, L"2");
+    EXPECT_EQ(*message, ShippedText(L"PARTIAL") + L"\n" + named);
+
+    const KBSIM_STATE keyboardAfter = keyboardState();
+    const tagQ9_SETTINGINFO stored = storedSettings();
+    ExpectKeyboardMatchesRegistry(keyboardAfter, stored);
+    ASSERT_EQ(keyboardAfter.profiles[1].macroData[3], 0x04) << "the put-back did not leave the new macro";
+    EXPECT_EQ(std::memcmp(&keyboardAfter.profiles[1].keyTable[MacroKeyTableIndex[0] * 4], &sendsQ, 4), 0);
+    EXPECT_EQ(stored.profiles[1].keyFuncs[0].funcMode, MACROKEY_MODE_KEY);
+    EXPECT_EQ(Name(stored.profiles[1].keyFuncs[0].label), L"");
 }
 
 // With no keyboard (it was unplugged), a renamed profile is not taken as if it were

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "kbsim_protocol.h"
@@ -56,12 +58,29 @@ protected:
     // The keyboard and the registry value as given, then the program, settled.
     void StartWith(const KBSIM_STATE &keyboardStart, const tagQ9_SETTINGINFO &stored)
     {
-        setKeyboardState(keyboardStart);
         const auto *bytes = reinterpret_cast<const BYTE *>(&stored);
-        WriteSettingsValue(std::vector<BYTE>(bytes, bytes + sizeof stored));
+        StartWith(keyboardStart, [&] { WriteSettingsValue(std::vector<BYTE>(bytes, bytes + sizeof stored)); });
+    }
+    // The same with the registry set up by `writeRegistry`.
+    void StartWith(const KBSIM_STATE &keyboardStart, const std::function<void()> &writeRegistry)
+    {
+        setKeyboardState(keyboardStart);
+        writeRegistry();
         ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
         startRunningWithMonitor();
         PumpMessages(std::chrono::milliseconds(500));
+    }
+    // Each profile made active on the keyboard in turn, as its profile key would, and read
+    // back by the program: nothing it reads differs from what the registry held.
+    void ExpectEveryReadBackChangesNothing()
+    {
+        const tagQ9_SETTINGINFO settled = storedSettings();
+        for (std::uint8_t profile = 1; profile <= PROFILE_COUNT; ++profile) {
+            SCOPED_TRACE("switched to profile " + std::to_string(profile));
+            SwitchKeyboardTo(profile);
+            const tagQ9_SETTINGINFO after = storedSettings();
+            EXPECT_EQ(std::memcmp(after.profiles, settled.profiles, sizeof after.profiles), 0);
+        }
     }
     // The profile key of `profile` pressed on the keyboard, and the monitor's report of it.
     void SwitchKeyboardTo(std::uint8_t profile)

@@ -796,13 +796,16 @@ TEST_F(MacroKeyDialog, TheFirstRecordedEventOfAReopenedMacroGetsNoDelay)
 }
 
 // A profile switch on the keyboard while the dialog is open: the record, the key-table
-// entry and the comparison of the entry all belong to the profile current at OK.
-TEST_F(MacroKeyDialog, AProfileSwitchWhileOpenPutsRecordAndEntryIntoTheSameProfile)
+// entry and the comparison of the entry all belong to the profile the dialog was opened
+// on, and the keyboard ends on it; the profile switched to keeps its own G1.
+TEST_F(MacroKeyDialog, AProfileSwitchWhileOpenPutsRecordAndEntryIntoTheProfileItOpenedOn)
 {
     const Bytes keyB{0x00, 0x05, 0x00, 0x00};
+    const Bytes macroX = Area(1, {0x00, 0x1B, 0x80, 0x1B});
     {
         KBSIM_STATE state = keyboardState();
         std::memcpy(&state.profiles[1].keyTable[kG1Position * 4], keyB.data(), 4);
+        std::memcpy(&state.profiles[1].macroData[0], macroX.data(), 96);
         setKeyboardState(state);
     }
     Start();
@@ -817,20 +820,22 @@ TEST_F(MacroKeyDialog, AProfileSwitchWhileOpenPutsRecordAndEntryIntoTheSameProfi
     Finish(MACRO_BTN_OK);
 
     const KBSIM_STATE state = keyboardState();
-    ASSERT_EQ(state.active, 2);
-    const Bytes entry(&state.profiles[1].keyTable[kG1Position * 4],
-                      &state.profiles[1].keyTable[kG1Position * 4] + 4);
+    ASSERT_EQ(state.active, 1);
+    const Bytes entry(&state.profiles[0].keyTable[kG1Position * 4],
+                      &state.profiles[0].keyTable[kG1Position * 4] + 4);
     EXPECT_EQ(entry, fixture::DefaultCodeBytes(kG1Position)) << "the macro key would not play its macro";
-    EXPECT_EQ(Bytes(&state.profiles[1].macroData[0], &state.profiles[1].macroData[0] + 96),
+    EXPECT_EQ(Bytes(&state.profiles[0].macroData[0], &state.profiles[0].macroData[0] + 96),
               Area(1, {0x00, 0x06, 0x80, 0x06}));
     const tagQ9_SETTINGINFO block = storedSettings();
-    EXPECT_EQ(block.curProfile, 2);
-    EXPECT_EQ(block.profiles[1].keyFuncs[0].funcMode, MACROKEY_MODE_MACRO);
-    EXPECT_EQ(std::wstring(block.profiles[1].keyFuncs[0].label), L"C C ");
-    EXPECT_EQ(Code(block.profiles[1].keyTable[kG1Position]), fixture::DefaultCodeBytes(kG1Position));
-    // Profile 1 keeps what it had.
-    EXPECT_EQ(std::wstring(block.profiles[0].keyFuncs[0].label), L"");
-    EXPECT_EQ(Bytes(&state.profiles[0].macroData[0], &state.profiles[0].macroData[0] + 96), Bytes(96, 0));
+    EXPECT_EQ(block.curProfile, 1);
+    EXPECT_EQ(block.profiles[0].keyFuncs[0].funcMode, MACROKEY_MODE_MACRO);
+    EXPECT_EQ(std::wstring(block.profiles[0].keyFuncs[0].label), L"C C ");
+    // Profile 2 keeps its macro X and its entry, on the keyboard and in the registry.
+    EXPECT_EQ(Bytes(&state.profiles[1].keyTable[kG1Position * 4], &state.profiles[1].keyTable[kG1Position * 4] + 4),
+              keyB);
+    EXPECT_EQ(Bytes(&state.profiles[1].macroData[0], &state.profiles[1].macroData[0] + 96), macroX);
+    EXPECT_EQ(std::wstring(block.profiles[1].keyFuncs[0].label), L"");
+    EXPECT_EQ(Code(block.profiles[1].keyTable[kG1Position]), keyB);
 }
 
 TEST_F(MacroKeyDialog, ABasicCommandIsWrittenAsItsShortcutMacroEvenWhenOpenedAndConfirmedUnchanged)
@@ -1040,7 +1045,10 @@ TEST_F(MacroKeyDialog, AFailedWriteIsPutBackAndToldAndAFailedReadBackKeepsTheWri
         EXPECT_EQ(message.has_value(), !c.taken);
         PumpMessages(std::chrono::milliseconds(300));
         if (c.taken) {
-            EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
+            // The refused read-back is tried once more, and that one is answered.
+            std::vector<std::uint32_t> expected = writeAndReadBackCodes();
+            for (std::uint32_t code : readBackCodes(false)) expected.push_back(code);
+            EXPECT_EQ(requestCodes(), expected);
             EXPECT_EQ(std::wstring(StoredRecord(0).label), L"B B ");
             EXPECT_EQ(KeyboardArea(0), Area(1, {0x00, 0x05, 0x80, 0x05}));
             EXPECT_TRUE(ReloadPosted());

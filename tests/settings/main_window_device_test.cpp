@@ -43,7 +43,7 @@ TEST_F(DeviceChangeTest, RemovalClosesTheDeviceAndArrivalReopensAndReadsBack)
     EXPECT_FALSE(deviceIsOpen());
 
     EXPECT_EQ(sendInterfaceChange(DBT_DEVICEARRIVAL, kKeyboardInterfaceName), 0);
-    EXPECT_EQ(requestCodes(), readBackCodes(false));
+    EXPECT_EQ(requestCodes(), readEveryProfileCodes(false));
     ASSERT_TRUE(waitForMonitorMessages(2));
     EXPECT_EQ(monitor->received(),
               (std::vector<ReceivedMessage>{{WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window), 0},

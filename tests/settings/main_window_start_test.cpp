@@ -46,10 +46,12 @@ TEST_F(SettingsProgramTest, StartRegistersReadsTheActiveProfileBackAndAsksForARe
     const auto log = requestLog();
     std::vector<std::uint32_t> codes;
     for (const auto &r : log) codes.push_back(r.code);
-    EXPECT_EQ(codes, readBackCodes(true));
-    ASSERT_EQ(log.size(), readBackCodes(true).size());
+    EXPECT_EQ(codes, readEveryProfileCodes(true));
+    ASSERT_EQ(log.size(), readEveryProfileCodes(true).size());
     EXPECT_EQ(log[1].input, std::vector<std::uint8_t>{KB_MODE_REQUIRED});  // SET_MODE
-    EXPECT_EQ(log[3].input, std::vector<std::uint8_t>{2});                 // SELECT_PROFILE
+    // The active profile is selected last, so the keyboard is left with it selected.
+    EXPECT_EQ(log[log.size() - 4].input, std::vector<std::uint8_t>{2});  // SELECT_PROFILE
+    EXPECT_EQ(keyboardState().selected, 2);
 
     const tagQ9_SETTINGINFO stored = storedSettings();
     EXPECT_EQ(stored.curProfile, 2);
@@ -67,7 +69,7 @@ TEST_F(SettingsProgramTest, ProgressBarWindowSuppressesEveryReloadRequest)
 
     ASSERT_TRUE(startProgram());
     ASSERT_TRUE(waitForMonitorMessages(1));
-    EXPECT_EQ(requestCodes(), readBackCodes(true));  // the read-back itself still happens
+    EXPECT_EQ(requestCodes(), readEveryProfileCodes(true));  // the read-back itself still happens
     DWORD_PTR answer = 0;
     ASSERT_TRUE(::SendMessageTimeoutW(window, WM_SETTING_PROFILECHANGED, 0, 0, SMTO_NORMAL, 5000, &answer));
     EXPECT_EQ(answer, 1u);

@@ -88,9 +88,10 @@ TEST_P(ProfileDialogRefusedRequest, LeavesTheKeyboardTheRegistryAndTheDialogOnOn
 INSTANTIATE_TEST_SUITE_P(EveryStep, ProfileDialogRefusedRequest, ::testing::ValuesIn(kRefusedRequests),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// The monitor reports a profile switched on the keyboard while the dialog is open; OK
-// with nothing changed makes the dialog's selected row the profile of all three.
-TEST_F(ProfileDialog, AProfileSwitchWhileOpenEndsWithTheKeyboardTheBlockAndTheWindowOnOneProfile)
+// The monitor reports a profile switched on the keyboard while the dialog is open: the
+// dialog follows it, and OK with nothing changed leaves the keyboard, the block and the
+// window on the profile switched to.
+TEST_F(ProfileDialog, AProfileSwitchWhileOpenIsFollowedAndOkWithNothingChangedStaysOnIt)
 {
     Start();
     auto mainBefore = skintest::TakeScreenshot(L"profile_switch_main_before");
@@ -105,25 +106,33 @@ TEST_F(ProfileDialog, AProfileSwitchWhileOpenEndsWithTheKeyboardTheBlockAndTheWi
     DWORD_PTR answer = 0;
     ASSERT_TRUE(::SendMessageTimeoutW(window, WM_SETTING_PROFILECHANGED, 0, 0, SMTO_NORMAL, 5000, &answer));
     ASSERT_EQ(storedSettings().curProfile, 3);  // the switch was read back
+    // The dialog follows the switch: its selection moves to profile 3.
+    ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
+    PumpMessages(std::chrono::milliseconds(500));
+    EXPECT_EQ(SelectedRow(L"profile_switch_followed"), 3);
+    // An export now writes the record as the keyboard holds it now.
+    const std::wstring exported = std::wstring(kFolder) + L"after switch.Q9";
+    ChooseFile(kExport, exported);
+    const std::vector<BYTE> file = FileBytes(exported);
+    ASSERT_EQ(file.size(), sizeof(tagQ9_PROFILEINFO));
+    EXPECT_EQ(std::memcmp(file.data(), state.profiles[2].keyTable, 640), 0) << "the export is the dialog's old copy";
     clearLog();
     Click(kOk);
     WaitClosed();
 
-    // Nothing was edited: OK only activates the selected row's profile, and profile 3
-    // keeps what the keyboard holds.
-    const auto codes = requestCodes();
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), IOCTL_KB_SET_KEY_TABLE), 0);
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), IOCTL_KB_SET_MACRO_DATA), 0);
+    // Nothing was edited: OK leaves the keyboard on the profile it switched to, and
+    // profile 3 keeps what the keyboard holds.
+    EXPECT_TRUE(requestCodes().empty());
     EXPECT_EQ(std::memcmp(storedSettings().profiles[2].keyTable, state.profiles[2].keyTable, 640), 0);
     const std::uint8_t active = keyboardState().active;
-    EXPECT_EQ(active, 1);  // the row the dialog had selected
+    EXPECT_EQ(active, 3);
     EXPECT_EQ(storedSettings().curProfile, active);
-    // The window shows profile 1's line again, as before the switch.
+    // The window shows profile 3's line, not profile 1's of before the switch.
     ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
     PumpMessages(std::chrono::milliseconds(400));
     auto mainAfter = skintest::TakeScreenshot(L"profile_switch_main_after");
     ASSERT_TRUE(mainAfter->loaded());
-    EXPECT_EQ(skintest::DifferingPixels(*mainAfter, 0, 0, *mainBefore, kProfileLine), 0);
+    EXPECT_NE(skintest::DifferingPixels(*mainAfter, 0, 0, *mainBefore, kProfileLine), 0);
 
     // The next dialog starts from that profile too.
     Open();

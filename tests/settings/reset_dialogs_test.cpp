@@ -154,12 +154,11 @@ protected:
         for (const auto &r : log) codes.push_back(r.code);
         return codes;
     }
-    std::vector<ReceivedMessage> expectedMonitorMessages(int writes)
+    // A reset, of one profile or of all three, registers with the monitor once, before its
+    // first request, and has it reload once it is read back.
+    std::vector<ReceivedMessage> expectedMonitorMessages()
     {
-        std::vector<ReceivedMessage> m(writes, {WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window), 0});
-        m.push_back({WM_MON_RELOADSETTING, 0, 0});
-        m.push_back({WM_MON_RELOADSETTING, 0, 0});
-        return m;
+        return {{WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window), 0}, {WM_MON_RELOADSETTING, 0, 0}};
     }
     void expectResetProfile(const tagQ9_PROFILEINFO &profile, int number)
     {
@@ -179,10 +178,9 @@ TEST_F(ResetDialogs, ConfirmedResetReturnsOnlyTheCurrentProfileToItsDefaults)
     EXPECT_EQ(::GetWindow(dialog, GW_OWNER), window);
     click(dialog, kOkRect);
 
-    // Written once, read back by the handler and by the refresh.
+    // Written once and read back.
     std::vector<std::uint32_t> expected = writeCodes();
-    for (int i = 0; i < 2; ++i)
-        for (std::uint32_t c : readBackCodes(false)) expected.push_back(c);
+    for (std::uint32_t c : readBackCodes(false)) expected.push_back(c);
     const auto log = requestLog();
     EXPECT_EQ(codesOf(log), expected);
     ASSERT_GE(log.size(), 5u);
@@ -209,9 +207,9 @@ TEST_F(ResetDialogs, ConfirmedResetReturnsOnlyTheCurrentProfileToItsDefaults)
                   Bytes(&before.profiles[p], sizeof before.profiles[p]))
             << "profile " << p + 1;
 
-    ASSERT_TRUE(waitForMonitorMessages(3));
+    ASSERT_TRUE(waitForMonitorMessages(2));
     PumpMessages(std::chrono::milliseconds(200));
-    EXPECT_EQ(monitor->received(), expectedMonitorMessages(1));
+    EXPECT_EQ(monitor->received(), expectedMonitorMessages());
 }
 
 TEST_F(ResetDialogs, ConfirmedResetAllWritesProfilesThreeTwoOneAndLeavesOneActive)
@@ -223,8 +221,7 @@ TEST_F(ResetDialogs, ConfirmedResetAllWritesProfilesThreeTwoOneAndLeavesOneActiv
     std::vector<std::uint32_t> expected;
     for (int i = 0; i < 3; ++i)
         for (std::uint32_t c : writeCodes()) expected.push_back(c);
-    for (int i = 0; i < 2; ++i)
-        for (std::uint32_t c : readBackCodes(false)) expected.push_back(c);
+    for (std::uint32_t c : readEveryProfileCodes(false)) expected.push_back(c);
     const auto log = requestLog();
     EXPECT_EQ(codesOf(log), expected);
     ASSERT_GE(log.size(), 15u);
@@ -246,9 +243,9 @@ TEST_F(ResetDialogs, ConfirmedResetAllWritesProfilesThreeTwoOneAndLeavesOneActiv
     EXPECT_EQ(stored.kbMode, KB_MODE_REQUIRED);
     for (int p = 0; p < 3; ++p) expectResetProfile(stored.profiles[p], p + 1);
 
-    ASSERT_TRUE(waitForMonitorMessages(5));
+    ASSERT_TRUE(waitForMonitorMessages(2));
     PumpMessages(std::chrono::milliseconds(200));
-    EXPECT_EQ(monitor->received(), expectedMonitorMessages(3));
+    EXPECT_EQ(monitor->received(), expectedMonitorMessages());
 }
 
 // Every way out of a confirmation other than OK, for both dialogs.
@@ -343,10 +340,10 @@ TEST_F(ResetDialogs, WithTheProgressWindowPresentTheKeyboardIsWrittenButTheMonit
     ASSERT_NE(dialog, nullptr);
     click(dialog, kOkRect);
     EXPECT_EQ(keyboardState().active, 1);
-    EXPECT_EQ(requestCodes().size(), 3 * writeCodes().size() + 2 * readBackCodes(false).size());
+    EXPECT_EQ(requestCodes().size(), 3 * writeCodes().size() + readEveryProfileCodes(false).size());
     PumpMessages(std::chrono::milliseconds(300));
-    EXPECT_EQ(monitor->received(), (std::vector<ReceivedMessage>(
-                                       3, {WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window), 0})));
+    EXPECT_EQ(monitor->received(),
+              (std::vector<ReceivedMessage>{{WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window), 0}}));
     EXPECT_TRUE(progress.received().empty());
 }
 

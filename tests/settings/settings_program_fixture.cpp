@@ -159,6 +159,18 @@ std::vector<std::uint32_t> SettingsProgramTest::readBackCodes(bool modeFirstSet)
     return codes;
 }
 
+std::vector<std::uint32_t> SettingsProgramTest::readEveryProfileCodes(bool modeFirstSet)
+{
+    std::vector<std::uint32_t> codes{IOCTL_KB_GET_MODE};
+    if (modeFirstSet) codes.push_back(IOCTL_KB_SET_MODE);
+    codes.push_back(IOCTL_KB_GET_ACTIVE_PROFILE);
+    for (int other = 0; other < PROFILE_COUNT - 1; ++other)
+        codes.insert(codes.end(), {IOCTL_KB_SELECT_PROFILE, IOCTL_KB_GET_MACRO_DATA, IOCTL_KB_GET_KEY_TABLE});
+    codes.insert(codes.end(), {IOCTL_KB_SELECT_PROFILE, IOCTL_KB_GET_MODE, IOCTL_KB_GET_MACRO_DATA,
+                               IOCTL_KB_GET_KEY_TABLE});
+    return codes;
+}
+
 tagQ9_SETTINGINFO SettingsProgramTest::storedSettings()
 {
     tagQ9_SETTINGINFO block{};

@@ -23,6 +23,9 @@ public:
     // The request sequence of one read-back of active profile `profile`; with
     // `modeFirstSet` the keyboard was not in the required mode yet.
     static std::vector<std::uint32_t> readBackCodes(bool modeFirstSet);
+    // The request sequence of reading every profile (at the start, on the keyboard's
+    // arrival): the two not active first, then the active one, left selected.
+    static std::vector<std::uint32_t> readEveryProfileCodes(bool modeFirstSet);
     // The request sequence of writing the current profile to the keyboard, and of that
     // write followed by the read-back.
     static std::vector<std::uint32_t> writeCodes();

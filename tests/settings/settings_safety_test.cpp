@@ -67,7 +67,7 @@ TEST_P(SettingsCutBroadcast, ABroadcastWhoseSizeCutsTheNameIsIgnored)
     std::vector<ReceivedMessage> expected{{WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window), 0}};
     if (arrival) expected.push_back({WM_MON_RELOADSETTING, 0, 0});
     EXPECT_EQ(monitor->received(), expected);
-    EXPECT_EQ(requestCodes(), arrival ? readBackCodes(false) : std::vector<std::uint32_t>{});
+    EXPECT_EQ(requestCodes(), arrival ? readEveryProfileCodes(false) : std::vector<std::uint32_t>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsCutBroadcast, ::testing::ValuesIn(testsupport::kCutBroadcastCases), CaseName<testsupport::CutBroadcastCase>);
@@ -114,19 +114,25 @@ protected:
                 return false;
             },
             5s));
+        // The keyboard that cannot be read is told.
+        ASSERT_TRUE(closeMainWindowMessage(8s).has_value());
         PumpMessages(800ms);
-        // The main window's start: the mode set and the read-back that failed, nothing
-        // that picks a profile, and nothing stored.
+        // The main window's start: the mode set and the read-back that failed, tried
+        // twice, nothing that picks a profile, and nothing stored.
         EXPECT_EQ(requestCodes(),
-                  (std::vector<std::uint32_t>{IOCTL_KB_GET_MODE, IOCTL_KB_SET_MODE, IOCTL_KB_GET_ACTIVE_PROFILE}));
+                  (std::vector<std::uint32_t>{IOCTL_KB_GET_MODE, IOCTL_KB_SET_MODE, IOCTL_KB_GET_ACTIVE_PROFILE,
+                                              IOCTL_KB_GET_MODE, IOCTL_KB_GET_ACTIVE_PROFILE}));
         ASSERT_EQ(ReadSettingsValue(), BlockBytes(block)) << "the failed read-back stores nothing";
         monitor->clear();
-        clearLog();
+        clearLog();  // which clears the refusal too
+        ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE, 1, 1000000));
     }
     // Nothing reached the keyboard and the registry value is as stored.
+    // Nothing but the attempts to learn the active profile went to the keyboard.
     void ExpectNothingAddressed()
     {
-        EXPECT_TRUE(requestCodes().empty());
+        for (std::uint32_t code : requestCodes())
+            EXPECT_TRUE(code == IOCTL_KB_GET_MODE || code == IOCTL_KB_GET_ACTIVE_PROFILE) << std::hex << code;
         EXPECT_EQ(ReadSettingsValue(), BlockBytes(block));
     }
     bool WaitClosed(HWND dialog)
@@ -150,15 +156,17 @@ TEST_P(SettingsProfileOutsideRange, MacroKeysResetAndTheProfileDialogAddressNoPr
     Start();
     if (HasFatalFailure()) return;
 
-    // A profile switch reported by the monitor whose read-back fails again: the main
-    // window refreshes from a block that names no profile.
-    ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE));
+    // A profile switch reported by the monitor whose read-back fails again, twice: the
+    // user is told, and the main window refreshes from a block that names no profile.
     DWORD_PTR answer = 0;
     ASSERT_TRUE(::SendMessageTimeoutW(window, WM_SETTING_PROFILECHANGED, 0, 0, SMTO_NORMAL, 5000, &answer));
     EXPECT_EQ(answer, 1u);
-    EXPECT_EQ(requestCodes(), (std::vector<std::uint32_t>{IOCTL_KB_GET_MODE, IOCTL_KB_GET_ACTIVE_PROFILE}));
+    ASSERT_TRUE(closeMainWindowMessage(8s).has_value());
+    EXPECT_EQ(requestCodes(), (std::vector<std::uint32_t>{IOCTL_KB_GET_MODE, IOCTL_KB_GET_ACTIVE_PROFILE,
+                                                          IOCTL_KB_GET_MODE, IOCTL_KB_GET_ACTIVE_PROFILE}));
     EXPECT_EQ(ReadSettingsValue(), BlockBytes(block));
     clearLog();
+    ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE, 1, 1000000));
 
     // A macro key names no record: no dialog.
     ASSERT_TRUE(ClickWindow(window, Centre(FixedButtonLayout[FIXED_G1].rect).x, Centre(FixedButtonLayout[FIXED_G1].rect).y));
@@ -191,19 +199,20 @@ TEST_P(SettingsProfileOutsideRange, MacroKeysResetAndTheProfileDialogAddressNoPr
     PumpMessages(300ms);
     ExpectNothingAddressed();
 
-    // Resetting all profiles writes profiles 3, 2 and 1 only, and ends on profile 1.
+    // Once the keyboard answers, resetting all profiles writes profiles 3, 2 and 1 only,
+    // and ends on profile 1.
+    ASSERT_TRUE(keyboard.failRequest(0, 0, 0));
     ConfirmDialogAt(Centre(FixedButtonLayout[FIXED_RESETALL].rect), kResetOk);
     PumpUntil([&] { return monitor->receivedOf(WM_MON_RELOADSETTING).size() >= 2; }, 5s);
-    std::vector<std::uint8_t> selected;
+    std::vector<std::uint8_t> activated;
     for (const auto &r : requestLog()) {
         if (r.code != IOCTL_KB_SELECT_PROFILE && r.code != IOCTL_KB_ACTIVATE_PROFILE) continue;
         ASSERT_EQ(r.input.size(), 1u);
-        if (r.code == IOCTL_KB_SELECT_PROFILE) selected.push_back(r.input[0]);
+        if (r.code == IOCTL_KB_ACTIVATE_PROFILE) activated.push_back(r.input[0]);
         EXPECT_GE(r.input[0], 1);
         EXPECT_LE(r.input[0], 3);
     }
-    ASSERT_GE(selected.size(), 3u);
-    EXPECT_EQ(std::vector<std::uint8_t>(selected.begin(), selected.begin() + 3), (std::vector<std::uint8_t>{3, 2, 1}));
+    EXPECT_EQ(activated, (std::vector<std::uint8_t>{3, 2, 1}));
     const tagQ9_SETTINGINFO stored = storedSettings();
     EXPECT_EQ(stored.curProfile, 1);
     tagQ9_SETTINGINFO defaults{};

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "key_button_layout.h"
 #include "layout_rects.h"
 #include "key_codes.h"
+#include "language_texts.h"
 #include "main_window_layout.h"
 #include "settings_program_fixture.h"
 #include "shared_names.h"
@@ -348,21 +350,23 @@ TEST_F(SingleKeyDialog, FailedWriteLeavesBlockRegistryAndPictureAsTheyWere)
 {
     Start();
     const std::vector<BYTE> stored = StoredBytes();
+    const KBSIM_STATE keyboardBefore = keyboardState();
     ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_SET_KEY_TABLE));
     HWND dialog = OpenKey(kF5);
     ASSERT_NE(dialog, nullptr);
     Type(dialog, L"a");
     Confirm(dialog, writeCodes().size());
-    EXPECT_TRUE(closeMainWindowMessage(std::chrono::seconds(8)).has_value()) << "the refusal was not told";
-    // No read-back: the profile is put back (its macro areas and key table), and the
-    // keyboard returned to it.
-    std::vector<std::uint32_t> expected = writeCodes();
-    expected.insert(expected.end(), {IOCTL_KB_SELECT_PROFILE, IOCTL_KB_SET_MACRO_DATA, IOCTL_KB_SET_KEY_TABLE,
-                                     IOCTL_KB_GET_MODE, IOCTL_KB_SELECT_PROFILE, IOCTL_KB_ACTIVATE_PROFILE});
+    const std::optional<std::wstring> message = closeMainWindowMessage(std::chrono::seconds(8));
+    ASSERT_TRUE(message.has_value()) << "the refusal was not told";
+    LoadLanguageStrings(DistFolder() + L"Strings.xml");
+    EXPECT_EQ(*message, GetLanguageText(L"KEYBOARDWRITE", L"REFUSED"));
     const auto log = requestLog();
-    EXPECT_EQ(requestCodes(), expected);
     ASSERT_GE(log.size(), writeCodes().size());
     EXPECT_TRUE(log[writeCodes().size() - 1].failed);
+    // The keyboard is put back: every profile as before, on the profile it was on.
+    const KBSIM_STATE after = keyboardState();
+    EXPECT_EQ(std::memcmp(after.profiles, keyboardBefore.profiles, sizeof after.profiles), 0);
+    EXPECT_EQ(after.active, keyboardBefore.active);
     EXPECT_EQ(KeyboardEntry(kF5), fixture::DefaultCodeBytes(kF5));
     EXPECT_EQ(StoredBytes(), stored);
     EXPECT_FALSE(ShownMarked(kF5, L"single_key_write_failed"));
@@ -377,8 +381,8 @@ TEST_F(SingleKeyDialog, FailedWriteLeavesBlockRegistryAndPictureAsTheyWere)
     EXPECT_EQ(StoredEntry(kF5), Code(0x00, 0x04, 0x00, 0x00));
 }
 
-// The keyboard took the write and refuses the read-back: the registry records the key
-// the keyboard holds, and the picture marks it.
+// The keyboard took the write and refuses the read-back once: the read is tried again,
+// the registry records the key the keyboard holds, and the picture marks it.
 TEST_F(SingleKeyDialog, FailedReadBackAfterATakenWriteStoresAndMarksWhatTheKeyboardHolds)
 {
     Start();
@@ -386,8 +390,10 @@ TEST_F(SingleKeyDialog, FailedReadBackAfterATakenWriteStoresAndMarksWhatTheKeybo
     HWND dialog = OpenKey(kF5);
     ASSERT_NE(dialog, nullptr);
     Type(dialog, L"a");
-    Confirm(dialog, writeAndReadBackCodes().size());
-    EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
+    std::vector<std::uint32_t> expected = writeAndReadBackCodes();
+    for (std::uint32_t c : readBackCodes(false)) expected.push_back(c);
+    Confirm(dialog, expected.size());
+    EXPECT_EQ(requestCodes(), expected);
     EXPECT_EQ(KeyboardEntry(kF5), Code(0x00, 0x04, 0x00, 0x00));  // the write itself went through
     EXPECT_EQ(StoredEntry(kF5), Code(0x00, 0x04, 0x00, 0x00));
     EXPECT_FALSE(closeMainWindowMessage(std::chrono::milliseconds(500)).has_value());
@@ -406,20 +412,29 @@ TEST_F(SingleKeyDialog, WithoutACurrentProfileAKeyClickDoesNothing)
         block.curProfile = current;
         const auto *bytes = reinterpret_cast<const BYTE *>(&block);
         WriteSettingsValue(std::vector<BYTE>(bytes, bytes + sizeof block));
-        ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE));
+        // The keyboard never answers which profile is active, though it is asked again.
+        ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE, 1, 1000));
         // Without a read-back the start posts no reload: only the registration comes.
         ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
         monitor = std::make_unique<MonitorStandIn>();
         ASSERT_TRUE(startProgram());
         ASSERT_TRUE(waitForMonitorMessages(1));
+        // The keyboard that cannot be read is told.
+        const std::optional<std::wstring> told = closeMainWindowMessage(std::chrono::seconds(8));
+        ASSERT_TRUE(told.has_value());
+        LoadLanguageStrings(DistFolder() + L"Strings.xml");
+        EXPECT_EQ(*told, GetLanguageText(L"KEYBOARDWRITE", L"UNREAD"));
         PumpMessages(std::chrono::milliseconds(500));
-        clearLog();
+        clearLog();  // which clears the refusal too
+        ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE, 1, 1000000));
         ASSERT_EQ(storedSettings().curProfile, current);
 
         ASSERT_TRUE(ClickWindow(window, KeyRect(kF5).CenterPoint().x, KeyRect(kF5).CenterPoint().y));
         EXPECT_EQ(waitForDialog({window}, std::chrono::seconds(3)), nullptr) << "a dialog opened";
         EXPECT_TRUE(::IsWindowEnabled(window));
-        EXPECT_TRUE(requestCodes().empty());
+        // The keyboard is only asked which profile is active, again.
+        for (std::uint32_t code : requestCodes())
+            EXPECT_TRUE(code == IOCTL_KB_GET_MODE || code == IOCTL_KB_GET_ACTIVE_PROFILE) << std::hex << code;
         EXPECT_EQ(storedSettings().curProfile, current);
 
         ::PostMessageW(window, WM_CLOSE, 0, 0);

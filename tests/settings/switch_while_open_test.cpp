@@ -61,14 +61,17 @@ void PrintTo(const EditCase &c, std::ostream *os) { *os << c.name; }
 
 class ProfileDialogSwitchWhileOpen : public SwitchWhileOpen, public ::testing::WithParamInterface<EditCase> {};
 
-// Profile 3 on the keyboard has key A sending B, where the registry still records A; the
-// dialog opens on profile 1, the keyboard switches to 3 (read back: the registry learns
-// of B), and the user edits row 3 (or imports into row 2).
-TEST_P(ProfileDialogSwitchWhileOpen, OkKeepsWhatTheKeyboardReadBackWhileItWasOpen)
+// The keyboard's profiles 2 and 3 have key A sending C and B, where the registry still
+// records A; the dialog opens on profile 1, the keyboard switches to 3 (read back), and
+// the user edits row 2 (or renames row 3, imports into row 2 and ends on row 3). Every
+// row the user touched is written as the keyboard holds it, with the edit laid over it.
+TEST_P(ProfileDialogSwitchWhileOpen, OkWritesEveryTouchedRowAsTheKeyboardHoldsIt)
 {
     const EditCase &c = GetParam();
+    const std::vector<std::uint8_t> sendsC{0x00, 0x06, 0x00, 0x00};
     KBSIM_STATE keyboardStart = keyboardState();
     keyboardStart.mode = KB_MODE_REQUIRED;
+    std::memcpy(&keyboardStart.profiles[1].keyTable[kKeyA * 4], sendsC.data(), 4);
     std::memcpy(&keyboardStart.profiles[2].keyTable[kKeyA * 4], kSendsB.data(), 4);
     tagQ9_SETTINGINFO stored{};
     MakeDefaultSettingsBlock(stored);
@@ -91,42 +94,49 @@ TEST_P(ProfileDialogSwitchWhileOpen, OkKeepsWhatTheKeyboardReadBackWhileItWasOpe
     ASSERT_EQ(Entry(storedSettings().profiles[2], kKeyA), kSendsB);
 
     switch (c.edit) {
-    case Edit::Name: TypeName(3, L" renamed"); break;
-    case Edit::Program: ChooseFile({kProgramX, kRowMiddle[2]}, L"C:\\windows\\notepad.exe"); break;
-    case Edit::Switch: ClickRow(3, kSwitchX); break;
+    case Edit::Name: TypeName(2, L" renamed"); break;
+    case Edit::Program: ChooseFile({kProgramX, kRowMiddle[1]}, L"C:\\windows\\notepad.exe"); break;
+    case Edit::Switch: ClickRow(2, kSwitchX); break;
     case Edit::ImportIntoAnotherRow:
         TypeName(3, L" renamed");
         ClickRow(2, kLabelX);
         ChooseFile(kImport, path);
+        ClickRow(3, kLabelX);
         break;
     }
     Click(kOk);
     WaitClosed();
+    DWORD_PTR ignored = 0;
+    ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
 
     const KBSIM_STATE keyboardAfter = keyboardState();
     const tagQ9_SETTINGINFO after = storedSettings();
     ExpectKeyboardMatchesRegistry(keyboardAfter, after);
-    // Profile 3 keeps what the keyboard read back, with the user's change laid over it.
+    // Profile 3 keeps what the keyboard read back.
     EXPECT_EQ(Entry(keyboardAfter.profiles[2].keyTable, kKeyA), kSendsB);
-    EXPECT_EQ(Entry(after.profiles[2], kKeyA), kSendsB);
-    switch (c.edit) {
-    case Edit::Name: EXPECT_EQ(Name(after.profiles[2].profileName), L"Game 3 renamed"); break;
-    case Edit::Program: EXPECT_EQ(Name(after.profiles[2].programName), L"notepad.exe"); break;
-    case Edit::Switch: EXPECT_EQ(after.profiles[2].autoSwitch, 1); break;
-    case Edit::ImportIntoAnotherRow:
+    if (c.edit == Edit::ImportIntoAnotherRow) {
         EXPECT_EQ(Name(after.profiles[2].profileName), L"Game 3 renamed");
-        // The imported row is the file's record, whole.
+        // The imported row is the file's record, whole, on the keyboard too.
         EXPECT_EQ(std::memcmp(&after.profiles[1], &imported, sizeof imported), 0);
-        EXPECT_EQ(keyboardAfter.active, 2);
-        break;
+        EXPECT_EQ(Entry(keyboardAfter.profiles[1].keyTable, kKeyA), (std::vector<std::uint8_t>{0x00, 0x1D, 0x00, 0x00}));
+        EXPECT_EQ(keyboardAfter.active, 3);
+        return;
     }
-    // Nothing else of profile 3 moved: the record is the read-back one but for the edit.
-    tagQ9_PROFILEINFO expected3 = stored.profiles[2];
-    expected3.keyTable[kKeyA] = tagQ9_KEYCODE{0x00, {0x05, 0x00, 0x00}};
-    std::memcpy(expected3.profileName, after.profiles[2].profileName, sizeof expected3.profileName);
-    std::memcpy(expected3.programName, after.profiles[2].programName, sizeof expected3.programName);
-    expected3.autoSwitch = after.profiles[2].autoSwitch;
-    EXPECT_EQ(std::memcmp(&after.profiles[2], &expected3, sizeof expected3), 0);
+    EXPECT_EQ(keyboardAfter.active, 2);
+    EXPECT_EQ(Entry(keyboardAfter.profiles[1].keyTable, kKeyA), sendsC) << "the keyboard's key was overwritten";
+    switch (c.edit) {
+    case Edit::Name: EXPECT_EQ(Name(after.profiles[1].profileName), L"Game 2 renamed"); break;
+    case Edit::Program: EXPECT_EQ(Name(after.profiles[1].programName), L"notepad.exe"); break;
+    case Edit::Switch: EXPECT_EQ(after.profiles[1].autoSwitch, 1); break;
+    default: break;
+    }
+    // Nothing else of profile 2 moved: the record is the keyboard's but for the edit.
+    tagQ9_PROFILEINFO expected2 = stored.profiles[1];
+    std::memcpy(&expected2.keyTable[kKeyA], sendsC.data(), 4);
+    std::memcpy(expected2.profileName, after.profiles[1].profileName, sizeof expected2.profileName);
+    std::memcpy(expected2.programName, after.profiles[1].programName, sizeof expected2.programName);
+    expected2.autoSwitch = after.profiles[1].autoSwitch;
+    EXPECT_EQ(std::memcmp(&after.profiles[1], &expected2, sizeof expected2), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEdit, ProfileDialogSwitchWhileOpen, ::testing::ValuesIn(kEditCases),
@@ -148,6 +158,8 @@ TEST_F(SwitchWhileOpen, AResetWipesTheProfileCurrentWhenItsButtonWasPressed)
         std::memcpy(&stored.profiles[p].keyTable[kKeyA], sendsN.data(), 4);
         CopyTextField(stored.profiles[p].profileName, L"Game " + std::to_wstring(p + 1));
     }
+    // Profile 2's key A on the keyboard sends D, which the registry does not know of.
+    keyboardStart.profiles[1].keyTable[kKeyA * 4 + 1] = 0x07;
     StartWith(keyboardStart, stored);
 
     const SkinRect &reset = FixedButtonLayout[FIXED_RESET].rect;
@@ -168,13 +180,15 @@ TEST_F(SwitchWhileOpen, AResetWipesTheProfileCurrentWhenItsButtonWasPressed)
     EXPECT_EQ(std::memcmp(keyboardAfter.profiles[2].keyTable, defaults.data(), 640), 0) << "profile 3 was not reset";
     EXPECT_EQ(Name(after.profiles[2].profileName), L"");
     EXPECT_EQ(Name(after.profiles[1].profileName), L"Game 2");
+    EXPECT_EQ(keyboardAfter.active, 3) << "the keyboard does not end on the profile reset";
+    EXPECT_EQ(std::memcmp(keyboardAfter.profiles[1].keyTable, keyboardStart.profiles[1].keyTable, 640), 0);
 }
 
 // Profile 3 on the keyboard has key A sending B, where the registry still records A; the
-// single-key dialog opens on F5 with profile 1 current, the keyboard switches to 3 and is
-// read back, and the user gives F5 the C key: the table written is the read-back one
-// with F5 changed, so key A keeps B on the keyboard and in the registry.
-TEST_F(SwitchWhileOpen, ASingleKeyAssignmentKeepsWhatTheKeyboardReadBackWhileItWasOpen)
+// single-key dialog opens on F5 with profile 1 current, the keyboard switches to 3, and
+// the user gives F5 the C key: the assignment lands on profile 1, the one the dialog was
+// opened for, the keyboard ends there, and profile 3 keeps what it holds.
+TEST_F(SwitchWhileOpen, ASingleKeyAssignmentLandsOnTheProfileItWasOpenedFor)
 {
     constexpr int kF5 = 7;  // key position of F5
     const std::vector<std::uint8_t> sendsC{0x00, 0x06, 0x00, 0x00};
@@ -201,17 +215,18 @@ TEST_F(SwitchWhileOpen, ASingleKeyAssignmentKeepsWhatTheKeyboardReadBackWhileItW
     const KBSIM_STATE keyboardAfter = keyboardState();
     const tagQ9_SETTINGINFO after = storedSettings();
     ExpectKeyboardMatchesRegistry(keyboardAfter, after);
-    EXPECT_EQ(Entry(keyboardAfter.profiles[2].keyTable, kKeyA), kSendsB) << "the read-back was overwritten";
-    // The assignment lands once, on the profile current when it was confirmed.
-    EXPECT_EQ(Entry(keyboardAfter.profiles[2].keyTable, kF5), sendsC);
-    EXPECT_EQ(std::memcmp(keyboardAfter.profiles[0].keyTable, keyboardStart.profiles[0].keyTable, 640), 0);
+    EXPECT_EQ(keyboardAfter.active, 1);
+    EXPECT_EQ(Entry(keyboardAfter.profiles[0].keyTable, kF5), sendsC);
+    EXPECT_EQ(std::memcmp(keyboardAfter.profiles[2].keyTable, keyboardStart.profiles[2].keyTable, 640), 0)
+        << "profile 3 changed";
     EXPECT_EQ(std::memcmp(keyboardAfter.profiles[1].keyTable, keyboardStart.profiles[1].keyTable, 640), 0);
 }
 
-// The keyboard switches to profile 3 while the reset-all question is open: OK still
-// leaves every profile at its defaults, on the keyboard and in the registry, with
-// profile 1 active.
-TEST_F(SwitchWhileOpen, AResetAllEndsOnDefaultsWhateverTheKeyboardSwitchedTo)
+// The keyboard switches to profile 3 while the reset-all question is open. A reset all
+// that the keyboard refuses at its second profile is put back to what the keyboard held,
+// the keyboard's profile 2 that the registry never recorded included, on profile 3, the
+// one switched to; one it takes leaves every profile at its defaults with profile 1 active.
+TEST_F(SwitchWhileOpen, AResetAllIsPutBackToTheProfileSwitchedToOrEndsOnDefaults)
 {
     KBSIM_STATE keyboardStart = keyboardState();
     keyboardStart.mode = KB_MODE_REQUIRED;
@@ -222,25 +237,41 @@ TEST_F(SwitchWhileOpen, AResetAllEndsOnDefaultsWhateverTheKeyboardSwitchedTo)
         std::memcpy(&stored.profiles[p].keyTable[kKeyA], kSendsB.data(), 4);
         CopyTextField(stored.profiles[p].profileName, L"Game " + std::to_wstring(p + 1));
     }
+    keyboardStart.profiles[1].keyTable[kKeyA * 4 + 1] = 0x07;  // D, unknown to the registry
     StartWith(keyboardStart, stored);
 
-    const SkinRect &resetAll = FixedButtonLayout[FIXED_RESETALL].rect;
-    HWND question = clickForDialog(skintest::ToCRect(resetAll).CenterPoint());
-    ASSERT_NE(question, nullptr);
-    SwitchKeyboardTo(3);
-    ASSERT_TRUE(ClickWindow(question, 172, 120));  // OK
-    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(question); }, 5s));
-    DWORD_PTR ignored = 0;
-    ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
+    for (bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused at the second profile" : "taken");
+        const SkinRect &resetAll = FixedButtonLayout[FIXED_RESETALL].rect;
+        HWND question = clickForDialog(skintest::ToCRect(resetAll).CenterPoint());
+        ASSERT_NE(question, nullptr);
+        SwitchKeyboardTo(3);
+        if (refused) ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_SET_KEY_TABLE, 2));
+        ASSERT_TRUE(ClickWindow(question, 172, 120));  // OK
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(question); }, 5s));
+        if (refused) {
+            ASSERT_TRUE(closeMainWindowMessage(8s).has_value());
+        } else {
+            DWORD_PTR ignored = 0;
+            ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
+        }
 
-    const KBSIM_STATE keyboardAfter = keyboardState();
-    const tagQ9_SETTINGINFO after = storedSettings();
-    ExpectKeyboardMatchesRegistry(keyboardAfter, after);
-    EXPECT_EQ(keyboardAfter.active, 1);
-    const auto defaults = fixture::DefaultKeyTableBytes();
-    for (int p = 0; p < PROFILE_COUNT; ++p) {
-        EXPECT_EQ(std::memcmp(keyboardAfter.profiles[p].keyTable, defaults.data(), 640), 0) << "profile " << p + 1;
-        EXPECT_EQ(Name(after.profiles[p].profileName), L"") << "profile " << p + 1;
+        const KBSIM_STATE keyboardAfter = keyboardState();
+        const tagQ9_SETTINGINFO after = storedSettings();
+        ExpectKeyboardMatchesRegistry(keyboardAfter, after);
+        if (refused) {
+            EXPECT_EQ(keyboardAfter.active, 3);
+            EXPECT_EQ(std::memcmp(keyboardAfter.profiles, keyboardStart.profiles, sizeof keyboardStart.profiles), 0);
+            for (int p = 0; p < PROFILE_COUNT; ++p)
+                EXPECT_EQ(Name(after.profiles[p].profileName), L"Game " + std::to_wstring(p + 1));
+            continue;
+        }
+        EXPECT_EQ(keyboardAfter.active, 1);
+        const auto defaults = fixture::DefaultKeyTableBytes();
+        for (int p = 0; p < PROFILE_COUNT; ++p) {
+            EXPECT_EQ(std::memcmp(keyboardAfter.profiles[p].keyTable, defaults.data(), 640), 0) << "profile " << p + 1;
+            EXPECT_EQ(Name(after.profiles[p].profileName), L"") << "profile " << p + 1;
+        }
     }
 }
 
