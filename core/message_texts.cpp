@@ -34,6 +34,11 @@ const BuiltInText kBuiltInTexts[] = {
     {L"KEYBOARDWRITE", L"PARTIAL",
      L"The keyboard did not take the change, and it could not be put back as it was: the keyboard may hold part of "
      L"the change. Check the keys of its profiles."},
+    {L"KEYBOARDWRITE", L"MIXEDKEY", L"G%1 of profile %2 holds neither its old nor its new function: set it again."},
+    {L"KEYBOARDWRITE", L"NOTSTORED",
+     L"The settings could not be stored. The keyboard and the settings keep what they held before."},
+    {L"KEYBOARDWRITE", L"UNREAD",
+     L"The keyboard's profiles could not be read. No change is sent to the keyboard until they can be read."},
 };
 
 }  // namespace

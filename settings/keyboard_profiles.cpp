@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 #include "app_name.h"
-#include "language_texts.h"
+#include "message_texts.h"
 #include "monitor_link.h"
 #include "settings_registry.h"
 #include "usb_driver.h"
@@ -101,7 +101,7 @@ bool KeyboardProfiles::Apply(const Edit &edit)
         std::memcmp(next.get(), &block_, sizeof block_) == 0)
         return false;
     if (!activeKnown_) {
-        Tell(GetLanguageText(L"KEYBOARDWRITE", L"REFUSED"));
+        Tell(GetMessageText(L"KEYBOARDWRITE", L"REFUSED"));
         return false;
     }
     if (!registered) RegisterWithMonitor(owner_);
@@ -123,16 +123,16 @@ bool KeyboardProfiles::Apply(const Edit &edit)
         return true;
     }
     if (!reached) {
-        Tell(GetLanguageText(L"KEYBOARDWRITE", L"REFUSED"));
+        Tell(GetMessageText(L"KEYBOARDWRITE", L"REFUSED"));
         return false;
     }
     if (PutBack(sent)) {
-        Tell(GetLanguageText(L"KEYBOARDWRITE", saveFailed ? L"NOTSTORED" : L"REFUSED"));
+        Tell(GetMessageText(L"KEYBOARDWRITE", saveFailed ? L"NOTSTORED" : L"REFUSED"));
         return false;
     }
     std::wstring mixedKeys;
     TakeWhatTheKeyboardHolds(*next, sent, mixedKeys);
-    Tell(GetLanguageText(L"KEYBOARDWRITE", L"PARTIAL") + mixedKeys);
+    Tell(GetMessageText(L"KEYBOARDWRITE", L"PARTIAL") + mixedKeys);
     return false;
 }
 
@@ -182,7 +182,7 @@ void KeyboardProfiles::TakeWhatTheKeyboardHolds(const tagQ9_SETTINGINFO &next, c
                 held.keyFuncs[slot] = written.keyFuncs[slot];
                 continue;
             }
-            std::wstring line = GetLanguageText(L"KEYBOARDWRITE", L"MIXEDKEY");
+            std::wstring line = GetMessageText(L"KEYBOARDWRITE", L"MIXEDKEY");
             ReplaceAll(line, L"%1", std::to_wstring(slot + 1));
             ReplaceAll(line, L"%2", std::to_wstring(number));
             mixedKeys += L"\n" + line;
@@ -198,4 +198,4 @@ void KeyboardProfiles::Tell(const std::wstring &text) const
     ::MessageBoxW(owner_, text.c_str(), classlib::ApplicationName().c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void KeyboardProfiles::TellUnread() const { Tell(GetLanguageText(L"KEYBOARDWRITE", L"UNREAD")); }
+void KeyboardProfiles::TellUnread() const { Tell(GetMessageText(L"KEYBOARDWRITE", L"UNREAD")); }
