@@ -11,6 +11,7 @@
 #include "key_codes.h"
 #include "layout_rects.h"
 #include "main_window_layout.h"
+#include "message_box_texts.h"
 #include "monitor_fixture.h"
 #include "settings_program_fixture.h"
 #include "shared_names.h"
@@ -319,8 +320,11 @@ TEST_P(KeyboardLeavesAndReturns, BothProgramsFollowTheKeyboardBack)
     } else {
         ASSERT_TRUE(keyboard.plug(false));
     }
+    // Set up elsewhere meanwhile: the active profile and one the settings program does
+    // not show both change.
     KBSIM_STATE elsewhere = keyboardState();
     std::memcpy(&elsewhere.profiles[0].keyTable[kKeyA * 4], sendsB.data(), 4);
+    std::memcpy(&elsewhere.profiles[2].keyTable[kKeyA * 4], sendsC.data(), 4);
     setKeyboardState(elsewhere);
     clearLog();
 
@@ -328,6 +332,8 @@ TEST_P(KeyboardLeavesAndReturns, BothProgramsFollowTheKeyboardBack)
     confirmKey(dialog, L"c");
     HWND box = waitForSettingsDialog(dialog);
     ASSERT_NE(box, nullptr) << "no message for the refused assignment";
+    // Nothing reached the keyboard, so nothing of the change can be on it.
+    EXPECT_EQ(SettingsProgramTest::messageBoxText(box), fixture::kKeyboardRefused.text);
     testsupport::PumpMessages(200ms);
     ASSERT_TRUE(testsupport::TypeKeys(box, L"Return"));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !::IsWindow(box); }, 5s));
@@ -343,6 +349,8 @@ TEST_P(KeyboardLeavesAndReturns, BothProgramsFollowTheKeyboardBack)
     EXPECT_TRUE(testsupport::PumpUntil([&] { return storedEntry(storedSettings(), kKeyA) == sendsB; }, 5s))
         << "the registry lacks what the keyboard brought back";
     EXPECT_EQ(storedEntry(storedSettings(), kF5), f5Before) << "the refused assignment was stored";
+    EXPECT_EQ(SettingsProgramTest::CodeBytes(storedSettings().profiles[2].keyTable[kKeyA]), sendsC)
+        << "profile 3 as the keyboard brought it back was not read";
     EXPECT_TRUE(shownChanged(kKeyA, L"keyboard_back")) << "the picture does not show what was read back";
     testsupport::PumpMessages(300ms);
     clearLog();

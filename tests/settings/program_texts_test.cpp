@@ -320,6 +320,10 @@ TEST_P(MessageBoxTexts, TheNoRowBoxSaysNoProfileIsSelected)
     WriteSettingsValue(std::vector<BYTE>(bytes, bytes + sizeof block));
     startWithActiveProfileRefused();
     if (HasFatalFailure()) return;
+    // The keyboard that cannot be read is told first, in words of its own.
+    const std::optional<std::wstring> unread = closeMainWindowMessage(8s);
+    ASSERT_TRUE(unread.has_value()) << "the unreadable keyboard was not told";
+    EXPECT_EQ(*unread, fixture::kKeyboardUnread.text);
     PumpMessages(800ms);
 
     HWND profiles = clickForDialog(kProfileButton);

@@ -185,7 +185,8 @@ tagQ9_SETTINGINFO SettingsProgramTest::storedSettings()
 
 void SettingsProgramTest::startWithActiveProfileRefused()
 {
-    ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE));
+    // However often it is asked: a read-back the keyboard refuses is tried again.
+    ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE, 1, 1000000));
     ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
     monitor = std::make_unique<MonitorStandIn>();
     ASSERT_NE(monitor->hwnd(), nullptr);

@@ -35,6 +35,8 @@ public:
     {
         return {code.type, code.data[0], code.data[1], code.data[2]};
     }
+    // The texts of a message box of the program, in the order of its children.
+    static std::wstring messageBoxText(HWND box);
 
 protected:
     void TearDown() override;
@@ -52,12 +54,10 @@ protected:
     HWND clickForDialog(POINT point);
     // The program's message box owned by `owner` (nullptr: any owner), within `timeout`.
     HWND waitForMessageBox(HWND owner, std::chrono::milliseconds timeout);
-    // The texts of a message box of the program, in the order of its children.
-    static std::wstring messageBoxText(HWND box);
     // The text of the program's message box owned by the main window, once it shows
     // within `timeout`; the box is closed with Enter. Nothing when no box showed.
     std::optional<std::wstring> closeMainWindowMessage(std::chrono::milliseconds timeout);
-    // The keyboard refuses to say which profile is active, then a stand-in monitor and
+    // The keyboard refuses to say which profile is active, however often asked, then a stand-in monitor and
     // the program: the main window keeps the current profile the registry names.
     void startWithActiveProfileRefused();
     // Pumps this thread (so the stand-in receives) until the monitor has `n` messages.

@@ -1,10 +1,12 @@
 // The main of every test program. Before any test it leaves the file named by
 // Q9_START_ANNOUNCEMENT (a host path), so that scripts/wine-run can tell a program that
-// Wine ended before it ran from a program that ran and failed.
+// Wine ended before it ran from a program that ran and failed; and no key is down when
+// the tests begin.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <string>
+#include "keys_left_down.h"
 #include "unique_handle.h"
 
 namespace {
@@ -26,6 +28,7 @@ void AnnounceStart()
 int main(int argc, char **argv)
 {
     AnnounceStart();
+    testsupport::ReleaseKeysLeftDown();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
