@@ -16,6 +16,7 @@
 #include "kb_control_codes.h"
 #include "keyboard_fixture.h"
 #include "q9_records.h"
+#include "test_window.h"
 #include "unique_handle.h"
 
 namespace testsupport {
@@ -98,16 +99,8 @@ public:
         std::wstring name;
     };
 
-    BroadcastListener()
+    BroadcastListener() : window_(testsupport::CreateTestWindow(L"KbsimToolTestListener", L"listener", nullptr, Proc, this))
     {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"KbsimToolTestListener";
-        ::RegisterClassW(&wc);
-        window_ = ::CreateWindowExW(0, wc.lpszClassName, L"listener", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                    wc.hInstance, nullptr);
-        ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     ~BroadcastListener() { ::DestroyWindow(window_); }
     HWND window() const { return window_; }

@@ -8,6 +8,7 @@
 #include "monitor_ids.h"
 #include "monitor_usb_driver.h"
 #include "test_process.h"
+#include "test_window.h"
 
 using namespace std::chrono_literals;
 using testsupport::PumpMessages;
@@ -18,17 +19,7 @@ namespace {
 // A bare window of the test that collects the values the poll posts.
 class EventSink {
 public:
-    EventSink()
-    {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"MonitorLinkTestSink";
-        ::RegisterClassW(&wc);
-        window_ = ::CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
-                                    nullptr);
-        ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
+    EventSink() : window_(testsupport::CreateTestWindow(L"MonitorLinkTestSink", L"", HWND_MESSAGE, Proc, this)) {}
     ~EventSink() { ::DestroyWindow(window_); }
     HWND window() const { return window_; }
     std::vector<WPARAM> events;

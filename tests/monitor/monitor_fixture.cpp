@@ -7,21 +7,15 @@
 #include "monitor_ids.h"
 #include "shared_names.h"
 #include "test_registry.h"
+#include "test_window.h"
 
 using namespace std::chrono_literals;
 
 namespace monitortest {
 
 SettingsStandIn::SettingsStandIn()
+    : window_(testsupport::CreateTestWindow(L"MonitorTestSettingsStandIn", L"Settings stand-in", nullptr, Proc, this))
 {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"MonitorTestSettingsStandIn";
-    ::RegisterClassW(&wc);
-    window_ = ::CreateWindowExW(0, wc.lpszClassName, L"Settings stand-in", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                wc.hInstance, nullptr);
-    ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 SettingsStandIn::~SettingsStandIn() { ::DestroyWindow(window_); }
