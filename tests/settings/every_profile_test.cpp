@@ -16,9 +16,9 @@
 #include "kb_control_codes.h"
 #include "key_codes.h"
 #include "keyboard_step_fixture.h"
-#include "language_texts.h"
 #include "layout_rects.h"
 #include "main_window_layout.h"
+#include "message_box_texts.h"
 #include "profile_dialog_fixture.h"
 #include "settings_registry.h"
 #include "shared_names.h"
@@ -38,12 +38,6 @@ const std::uint8_t kSendsB[4] = {0x00, 0x05, 0x00, 0x00};
 const std::uint8_t kSendsC[4] = {0x00, 0x06, 0x00, 0x00};
 // G1 plays X: X down, X up.
 const std::uint8_t kMacroX[] = {0x00, 0x01, 0x00, 0x1B, 0x80, 0x1B};
-
-std::wstring ShippedText(const wchar_t *key)
-{
-    LoadLanguageStrings(DistFolder() + L"Strings.xml");
-    return GetLanguageText(L"KEYBOARDWRITE", key);
-}
 
 std::vector<std::uint8_t> Bytes(const void *p, std::size_t n)
 {
@@ -167,7 +161,7 @@ TEST_F(EveryProfile, ARowThatIsNotActiveIsExportedAndPutBackAsTheKeyboardHoldsIt
     WaitClosed();
     const std::optional<std::wstring> message = closeMainWindowMessage(8s);
     ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(*message, ShippedText(L"REFUSED"));
+    EXPECT_EQ(*message, std::wstring(fixture::kKeyboardRefused.text));
     ExpectKeyboardAsItWas();
     ExpectKeyboardMatchesRegistry(keyboardState(), storedSettings());
 }
@@ -249,7 +243,7 @@ TEST_F(EveryProfile, AWriteThatReachedNothingIsToldAsRefused)
     WaitClosed();
     const std::optional<std::wstring> message = closeMainWindowMessage(8s);
     ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(*message, ShippedText(L"REFUSED"));
+    EXPECT_EQ(*message, std::wstring(fixture::kKeyboardRefused.text));
     ASSERT_TRUE(keyboard.failRequest(0, 0, 0));  // no more refusals
     ExpectKeyboardAsItWas();
     const tagQ9_SETTINGINFO after = storedSettings();
@@ -295,7 +289,7 @@ TEST_F(EveryProfile, ASaveTheRegistryRefusesIsPutBackOnTheKeyboardAndTold)
     const std::optional<std::wstring> message = closeMainWindowMessage(8s);
     ASSERT_TRUE(setKeySecurity(L"D:(A;;KA;;;WD)"));
     ASSERT_TRUE(message.has_value()) << "the refused save was not told";
-    EXPECT_EQ(*message, ShippedText(L"NOTSTORED"));
+    EXPECT_EQ(*message, std::wstring(fixture::kKeyboardNotStored.text));
     ExpectKeyboardAsItWas();
     EXPECT_EQ(ReadSettingsValue(), storedBefore);
 }

@@ -19,11 +19,11 @@
 #include "dialog_layouts.h"
 #include "kb_control_codes.h"
 #include "keyboard_step_fixture.h"
-#include "language_texts.h"
 #include "layout_rects.h"
 #include "macro_layout.h"
 #include "key_codes.h"
 #include "main_window_layout.h"
+#include "message_box_texts.h"
 #include "profile_dialog_fixture.h"
 #include "shared_names.h"
 #include "single_key_layout.h"
@@ -70,12 +70,6 @@ const RefusalCase kRefusalCases[] = {
 };
 
 void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.name; }
-
-std::wstring ShippedText(const wchar_t *key)
-{
-    LoadLanguageStrings(DistFolder() + L"Strings.xml");
-    return GetLanguageText(L"KEYBOARDWRITE", key);
-}
 
 class KeyboardRefusal : public KeyboardStepTest {
 protected:
@@ -249,7 +243,7 @@ class KeyboardRefusalAtEveryRequest : public KeyboardRefusal, public ::testing::
 TEST_P(KeyboardRefusalAtEveryRequest, LeavesTheKeyboardAsTheRegistryRecordsIt)
 {
     const RefusalCase &c = GetParam();
-    const std::wstring refused = ShippedText(L"REFUSED");
+    const std::wstring refused = std::wstring(fixture::kKeyboardRefused.text);
     ASSERT_FALSE(refused.empty());
     for (int nth = c.firstRequest; nth <= c.lastRequest; ++nth) {
         SCOPED_TRACE("request " + std::to_string(nth) + " refused");
@@ -315,7 +309,7 @@ TEST_F(KeyboardRefusal, APutBackThatIsRefusedTooIsReadBackAndToldAsPartial)
         // new macro on the keyboard.
         {"macro key", Change::MacroKey, 0, 5, 3, 2},
     };
-    const std::wstring partial = ShippedText(L"PARTIAL");
+    const std::wstring partial = std::wstring(fixture::kKeyboardPartial.text);
     ASSERT_FALSE(partial.empty());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -363,10 +357,10 @@ TEST_F(KeyboardRefusal, AMacroKeyLeftWithNeitherRecordIsNamed)
     if (HasFatalFailure()) return;
     const std::optional<std::wstring> message = closeMainWindowMessage(8s);
     ASSERT_TRUE(message.has_value());
-    std::wstring named = ShippedText(L"MIXEDKEY");
+    std::wstring named = std::wstring(fixture::kKeyboardMixedKey.text);
     named.replace(named.find(L"%1"), 2, L"1");
     named.replace(named.find(L"%2"), 2, L"2");
-    EXPECT_EQ(*message, ShippedText(L"PARTIAL") + L"\n" + named);
+    EXPECT_EQ(*message, std::wstring(fixture::kKeyboardPartial.text) + L"\n" + named);
 
     const KBSIM_STATE keyboardAfter = keyboardState();
     const tagQ9_SETTINGINFO stored = storedSettings();
@@ -391,7 +385,7 @@ TEST_F(KeyboardRefusal, ARenameWithoutTheKeyboardIsToldAndChangesNothing)
     WaitClosed();
     const std::optional<std::wstring> message = closeMainWindowMessage(8s);
     ASSERT_TRUE(message.has_value()) << "the rename was not told as refused";
-    EXPECT_EQ(*message, ShippedText(L"REFUSED"));
+    EXPECT_EQ(*message, std::wstring(fixture::kKeyboardRefused.text));
     EXPECT_TRUE(requestCodes().empty());
     const tagQ9_SETTINGINFO stored = storedSettings();
     EXPECT_EQ(std::memcmp(&stored, &before, sizeof stored), 0);

@@ -16,8 +16,8 @@
 #include "key_button_layout.h"
 #include "layout_rects.h"
 #include "key_codes.h"
-#include "language_texts.h"
 #include "main_window_layout.h"
+#include "message_box_texts.h"
 #include "settings_program_fixture.h"
 #include "shared_names.h"
 #include "single_key_layout.h"
@@ -358,8 +358,7 @@ TEST_F(SingleKeyDialog, FailedWriteLeavesBlockRegistryAndPictureAsTheyWere)
     Confirm(dialog, writeCodes().size());
     const std::optional<std::wstring> message = closeMainWindowMessage(std::chrono::seconds(8));
     ASSERT_TRUE(message.has_value()) << "the refusal was not told";
-    LoadLanguageStrings(DistFolder() + L"Strings.xml");
-    EXPECT_EQ(*message, GetLanguageText(L"KEYBOARDWRITE", L"REFUSED"));
+    EXPECT_EQ(*message, fixture::kKeyboardRefused.text);
     const auto log = requestLog();
     ASSERT_GE(log.size(), writeCodes().size());
     EXPECT_TRUE(log[writeCodes().size() - 1].failed);
@@ -422,8 +421,7 @@ TEST_F(SingleKeyDialog, WithoutACurrentProfileAKeyClickDoesNothing)
         // The keyboard that cannot be read is told.
         const std::optional<std::wstring> told = closeMainWindowMessage(std::chrono::seconds(8));
         ASSERT_TRUE(told.has_value());
-        LoadLanguageStrings(DistFolder() + L"Strings.xml");
-        EXPECT_EQ(*told, GetLanguageText(L"KEYBOARDWRITE", L"UNREAD"));
+        EXPECT_EQ(*told, fixture::kKeyboardUnread.text);
         PumpMessages(std::chrono::milliseconds(500));
         clearLog();  // which clears the refusal too
         ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE, 1, 1000000));
