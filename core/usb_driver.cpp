@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include "kb_control_codes.h"
-#include "monitor_link.h"
 #include "settings_registry.h"
 #include "shared_names.h"
 
@@ -59,7 +58,7 @@ BOOL CUSBDriver::ActivateProfile(std::uint8_t *profile)
     return Request(IOCTL_KB_ACTIVATE_PROFILE, profile, 1, nullptr, 0);
 }
 
-BOOL ReadKeyboardProfile(tagQ9_SETTINGINFO &block)
+BOOL ReadActiveProfile(tagQ9_SETTINGINFO &block)
 {
     tagQ9_SETTINGINFO copy = block;
     if (!CUSBDriver::m_hDevice) return FALSE;
@@ -96,7 +95,7 @@ BOOL ReadProfileData(tagQ9_PROFILEINFO &profile)
 
 }  // namespace
 
-BOOL ReadKeyboardProfiles(tagQ9_SETTINGINFO &block, unsigned which)
+BOOL ReadListedProfiles(tagQ9_SETTINGINFO &block, unsigned which)
 {
     tagQ9_SETTINGINFO copy = block;
     if (!CUSBDriver::m_hDevice) return FALSE;
@@ -114,7 +113,7 @@ BOOL ReadKeyboardProfiles(tagQ9_SETTINGINFO &block, unsigned which)
     // one selected, as a read of that profile alone leaves it.
     if (!CUSBDriver::SelectProfile(&active)) return FALSE;
     if (which & (1u << (active - 1))) {
-        // As ReadKeyboardProfile does: the mode once more, kept without a comparison.
+        // As ReadActiveProfile does: the mode once more, kept without a comparison.
         if (!CUSBDriver::GetMode(&copy.kbMode)) return FALSE;
         if (!ReadProfileData(copy.profiles[active - 1])) return FALSE;
     }
@@ -126,7 +125,7 @@ BOOL ReadKeyboardProfiles(tagQ9_SETTINGINFO &block, unsigned which)
 
 namespace {
 
-BOOL SendProfileData(const tagQ9_PROFILEINFO &profile)
+BOOL SendSelectedProfileData(const tagQ9_PROFILEINFO &profile)
 {
     tagQ9_DEVMACRO macros[MACROKEY_COUNT];
     for (int slot = 0; slot < MACROKEY_COUNT; ++slot) macros[slot] = profile.keyFuncs[slot].devMacro;
@@ -136,14 +135,7 @@ BOOL SendProfileData(const tagQ9_PROFILEINFO &profile)
 
 }  // namespace
 
-BOOL WriteKeyboardProfile(HWND owner, tagQ9_SETTINGINFO &block)
-{
-    RegisterWithMonitor(owner);
-    bool reached = false;
-    return WriteProfileToKeyboard(block, reached);
-}
-
-BOOL WriteProfileToKeyboard(tagQ9_SETTINGINFO &block, bool &reached)
+BOOL WriteAndActivateProfile(tagQ9_SETTINGINFO &block, bool &reached)
 {
     if (!CUSBDriver::m_hDevice) return FALSE;
     if (!CUSBDriver::GetMode(&block.kbMode)) return FALSE;
@@ -157,23 +149,23 @@ BOOL WriteProfileToKeyboard(tagQ9_SETTINGINFO &block, bool &reached)
     if (!CUSBDriver::SelectProfile(&number)) return FALSE;
     if (!CUSBDriver::ActivateProfile(&number)) return FALSE;
 
-    return SendProfileData(block.profiles[number - 1]);
+    return SendSelectedProfileData(block.profiles[number - 1]);
 }
 
-BOOL SendKeyboardProfile(const tagQ9_SETTINGINFO &block, std::uint8_t number)
+BOOL SendProfileWithoutActivating(const tagQ9_SETTINGINFO &block, std::uint8_t number)
 {
     if (!CUSBDriver::m_hDevice || !IsProfileNumber(number)) return FALSE;
     if (!CUSBDriver::SelectProfile(&number)) return FALSE;
-    return SendProfileData(block.profiles[number - 1]);
+    return SendSelectedProfileData(block.profiles[number - 1]);
 }
 
-BOOL ActivateKeyboardProfile(tagQ9_SETTINGINFO &block)
+BOOL ActivateCurrentProfile(tagQ9_SETTINGINFO &block)
 {
     bool reached = false;
-    return ActivateKeyboardProfile(block, reached);
+    return ActivateCurrentProfile(block, reached);
 }
 
-BOOL ActivateKeyboardProfile(tagQ9_SETTINGINFO &block, bool &reached)
+BOOL ActivateCurrentProfile(tagQ9_SETTINGINFO &block, bool &reached)
 {
     if (!CUSBDriver::m_hDevice) return FALSE;
     if (!CUSBDriver::GetMode(&block.kbMode)) return FALSE;

@@ -72,7 +72,7 @@ bool KeyboardProfiles::ReadIfUnknown()
 bool KeyboardProfiles::ReadWithRetry(tagQ9_SETTINGINFO &into, unsigned which)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const BOOL read = which == kActiveProfileOnly ? ReadKeyboardProfile(into) : ReadKeyboardProfiles(into, which);
+        const BOOL read = which == kActiveProfileOnly ? ReadActiveProfile(into) : ReadListedProfiles(into, which);
         if (read) {
             activeKnown_ = true;
             return true;
@@ -139,11 +139,11 @@ bool KeyboardProfiles::Apply(const Edit &edit)
 bool KeyboardProfiles::WriteProfiles(tagQ9_SETTINGINFO &next, const std::vector<std::uint8_t> &order,
                                      std::vector<std::uint8_t> &sent, bool &reached)
 {
-    if (order.empty()) return ActivateKeyboardProfile(next, reached);
+    if (order.empty()) return ActivateCurrentProfile(next, reached);
     for (std::uint8_t number : order) {
         next.curProfile = number;
         sent.push_back(number);
-        if (!WriteProfileToKeyboard(next, reached)) return false;
+        if (!WriteAndActivateProfile(next, reached)) return false;
     }
     return true;
 }
@@ -153,8 +153,8 @@ bool KeyboardProfiles::PutBack(const std::vector<std::uint8_t> &sent)
     // Every step is tried even after one is refused, so that as much as can be put back is.
     bool putBack = true;
     for (std::uint8_t number : sent)
-        if (!SendKeyboardProfile(block_, number)) putBack = false;
-    if (!ActivateKeyboardProfile(block_)) putBack = false;
+        if (!SendProfileWithoutActivating(block_, number)) putBack = false;
+    if (!ActivateCurrentProfile(block_)) putBack = false;
     return putBack;
 }
 

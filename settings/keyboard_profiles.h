@@ -49,7 +49,7 @@ public:
     bool Apply(const Edit &edit);
 
 private:
-    // Reads the profiles of `which` (bits as for ReadKeyboardProfiles) into `into`, once
+    // Reads the profiles of `which` (bits as for ReadListedProfiles) into `into`, once
     // more when the keyboard refuses; the active profile counts as known afterwards
     // exactly when one of the two reads succeeded.
     bool ReadWithRetry(tagQ9_SETTINGINFO &into, unsigned which);

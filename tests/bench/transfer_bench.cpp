@@ -7,7 +7,6 @@
 #include <memory>
 #include "default_settings.h"
 #include "kb_control_codes.h"
-#include "monitor_standin.h"
 #include "usb_driver.h"
 
 namespace {
@@ -89,10 +88,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "transfer_bench: the keyboard's device cannot be opened\n");
         return 1;
     }
-    testsupport::MonitorStandIn monitor;  // a write needs the monitor's window
     auto block = std::make_unique<tagQ9_SETTINGINFO>();
     MakeDefaultSettingsBlock(*block);
-    ReadKeyboardProfile(*block);  // the keyboard now in mode 7
+    ReadActiveProfile(*block);  // the keyboard now in mode 7
 
     // The figures alternate run by run, so a machine that speeds up or slows down
     // affects both sides of a ratio alike; medians are quoted.
@@ -103,24 +101,25 @@ int main(int argc, char **argv)
             CUSBDriver::GetMode(&mode);
         }));
         bareRead.push_back(MicrosecondsOf(BareRead));
-        read.push_back(MicrosecondsOf([&] { ReadKeyboardProfile(*block); }));
+        read.push_back(MicrosecondsOf([&] { ReadActiveProfile(*block); }));
         bareReadAndSave.push_back(MicrosecondsOf([&] {
             BareRead();
             BareSave(*block);
         }));
         bareWrite.push_back(MicrosecondsOf([&] { BareWrite(*block); }));
-        write.push_back(MicrosecondsOf([&] { WriteKeyboardProfile(monitor.hwnd(), *block); }));
-        MSG msg;  // drop the registration messages the writes post
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {}
+        write.push_back(MicrosecondsOf([&] {
+            bool reached = false;
+            WriteAndActivateProfile(*block, reached);
+        }));
     }
 
     std::printf("median of %d runs each\n", runs);
     std::printf("driver round trip (GET_MODE)       %8.1f us\n", Median(roundTrip));
-    std::printf("ReadKeyboardProfile                %8.1f us   bare requests %8.1f us   ratio %.3f (target <= 1.10)\n",
+    std::printf("ReadActiveProfile                  %8.1f us   bare requests %8.1f us   ratio %.3f (target <= 1.10)\n",
                 Median(read), Median(bareRead), Median(read) / Median(bareRead));
     std::printf("  the same, the bare side with the registry save of the block: %8.1f us   ratio %.3f\n",
                 Median(bareReadAndSave), Median(read) / Median(bareReadAndSave));
-    std::printf("WriteKeyboardProfile               %8.1f us   bare requests %8.1f us   ratio %.3f (target <= 1.10)\n",
+    std::printf("WriteAndActivateProfile            %8.1f us   bare requests %8.1f us   ratio %.3f (target <= 1.10)\n",
                 Median(write), Median(bareWrite), Median(write) / Median(bareWrite));
     return 0;
 }

@@ -43,6 +43,12 @@ protected:
     }
     static Bytes blockBytes(const tagQ9_SETTINGINFO &b) { return bytesOf(&b, sizeof b); }
 
+    BOOL write()
+    {
+        bool reached = false;
+        return WriteAndActivateProfile(*block, reached);
+    }
+
     void expectLog(const std::vector<Expected> &expected)
     {
         auto log = requestLog();
@@ -78,7 +84,7 @@ TEST_F(KeyboardTransferTest, ReadTakesActiveProfileAndSavesBlock)
     std::wcscpy(block->profiles[1].profileName, L"kept");
     block->profiles[1].keyFuncs[3].funcMode = MACROKEY_MODE_RUNPROGRAM;
 
-    ASSERT_TRUE(ReadKeyboardProfile(*block));
+    ASSERT_TRUE(ReadActiveProfile(*block));
 
     expectLog({{IOCTL_KB_GET_MODE, {}},
                {IOCTL_KB_SET_MODE, {7}},
@@ -110,10 +116,9 @@ TEST_F(KeyboardTransferTest, ReadTakesActiveProfileAndSavesBlock)
 TEST_F(KeyboardTransferTest, KeyboardInRequiredModeGetsNoSetMode)
 {
     distinctKeyboard(7, 1);
-    ASSERT_TRUE(ReadKeyboardProfile(*block));
-    ASSERT_TRUE(ActivateKeyboardProfile(*block));
-    testsupport::MonitorStandIn monitor;
-    ASSERT_TRUE(WriteKeyboardProfile(monitor.hwnd(), *block));
+    ASSERT_TRUE(ReadActiveProfile(*block));
+    ASSERT_TRUE(ActivateCurrentProfile(*block));
+    ASSERT_TRUE(write());
     for (auto code : requestCodes()) EXPECT_NE(code, IOCTL_KB_SET_MODE);
 }
 
@@ -132,7 +137,7 @@ TEST_F(KeyboardTransferTest, ReadRefusesActiveProfileOutsideOneToThree)
         setKeyboardState(state);
         const Bytes before = blockBytes(*block);
 
-        EXPECT_FALSE(ReadKeyboardProfile(*block));
+        EXPECT_FALSE(ReadActiveProfile(*block));
         EXPECT_EQ(requestCodes().size(), c.requests);
         EXPECT_EQ(blockBytes(*block), before);
         EXPECT_FALSE(testsupport::ReadSettingsValue());
@@ -150,7 +155,7 @@ TEST_F(KeyboardTransferTest, ReadFailingAtAnyStepChangesNothing)
         ASSERT_TRUE(keyboard.failRequest(0, step));
         const Bytes before = blockBytes(*block);
 
-        EXPECT_FALSE(ReadKeyboardProfile(*block));
+        EXPECT_FALSE(ReadActiveProfile(*block));
         auto log = requestLog();
         ASSERT_EQ(log.size(), step);
         EXPECT_TRUE(log.back().failed);
@@ -161,10 +166,9 @@ TEST_F(KeyboardTransferTest, ReadFailingAtAnyStepChangesNothing)
 
 // ---- write ------------------------------------------------------------------------
 
-TEST_F(KeyboardTransferTest, WriteSendsProfileInOrderAndRegistersFirst)
+TEST_F(KeyboardTransferTest, WriteSendsProfileInOrderAndTellsTheMonitorNothing)
 {
     testsupport::MonitorStandIn monitor;
-    HWND owner = monitor.hwnd();  // any window of the program will do as the owner
     block->curProfile = 2;
     tagQ9_PROFILEINFO &p2 = block->profiles[1];
     for (int i = 0; i < 640; ++i) reinterpret_cast<std::uint8_t *>(p2.keyTable)[i] = static_cast<std::uint8_t>(255 - i);
@@ -174,7 +178,9 @@ TEST_F(KeyboardTransferTest, WriteSendsProfileInOrderAndRegistersFirst)
     }
     std::wcscpy(p2.profileName, L"never sent");
 
-    ASSERT_TRUE(WriteKeyboardProfile(owner, *block));
+    bool reached = false;
+    ASSERT_TRUE(WriteAndActivateProfile(*block, reached));
+    EXPECT_TRUE(reached);
 
     Bytes macros;
     for (int slot = 0; slot < 5; ++slot) {
@@ -195,16 +201,12 @@ TEST_F(KeyboardTransferTest, WriteSendsProfileInOrderAndRegistersFirst)
     EXPECT_EQ(bytesOf(after.profiles[1].macroData, 480), macros);
 
     testsupport::PumpMessages(50ms);
-    auto registered = monitor.receivedOf(WM_MON_REGISTERSETTING);
-    ASSERT_EQ(registered.size(), 1u);
-    EXPECT_EQ(registered[0].wParam, reinterpret_cast<WPARAM>(owner));
-    EXPECT_EQ(registered[0].lParam, 0);
+    EXPECT_TRUE(monitor.received().empty()) << "registering is the caller's";
     EXPECT_FALSE(testsupport::ReadSettingsValue()) << "a write alone stores nothing";
 }
 
 TEST_F(KeyboardTransferTest, WriteFailingAtAnyStepStopsThere)
 {
-    testsupport::MonitorStandIn monitor;
     for (std::uint32_t step = 1; step <= 6; ++step) {
         SCOPED_TRACE(testing::Message() << "failing request " << step);
         ASSERT_TRUE(keyboard.reset());
@@ -213,7 +215,10 @@ TEST_F(KeyboardTransferTest, WriteFailingAtAnyStepStopsThere)
         block->curProfile = 3;
         block->profiles[2].keyTable[0] = {0x00, {0x04, 0, 0}};
 
-        EXPECT_FALSE(WriteKeyboardProfile(monitor.hwnd(), *block));
+        bool reached = false;
+        EXPECT_FALSE(WriteAndActivateProfile(*block, reached));
+        // Only a refused first request (the mode) leaves the keyboard surely untouched.
+        EXPECT_EQ(reached, step > 1);
         auto log = requestLog();
         ASSERT_EQ(log.size(), step);
         EXPECT_TRUE(log.back().failed);
@@ -225,13 +230,12 @@ TEST_F(KeyboardTransferTest, WriteFailingAtAnyStepStopsThere)
 
 TEST_F(KeyboardTransferTest, WriteAndActivateRefuseProfileOutsideOneToThree)
 {
-    testsupport::MonitorStandIn monitor;
     for (std::uint8_t profile : {0, 4}) {
         SCOPED_TRACE(int(profile));
         ASSERT_TRUE(keyboard.reset());
         block->curProfile = profile;
-        EXPECT_FALSE(WriteKeyboardProfile(monitor.hwnd(), *block));
-        EXPECT_FALSE(ActivateKeyboardProfile(*block));
+        EXPECT_FALSE(write());
+        EXPECT_FALSE(ActivateCurrentProfile(*block));
         // Each sequence got as far as the mode only.
         EXPECT_EQ(requestCodes(), (std::vector<std::uint32_t>{IOCTL_KB_GET_MODE, IOCTL_KB_SET_MODE, IOCTL_KB_GET_MODE}));
     }
@@ -243,7 +247,7 @@ TEST_F(KeyboardTransferTest, ActivateSelectsThenActivatesWithoutData)
 {
     testsupport::MonitorStandIn monitor;
     block->curProfile = 3;
-    ASSERT_TRUE(ActivateKeyboardProfile(*block));
+    ASSERT_TRUE(ActivateCurrentProfile(*block));
     expectLog({{IOCTL_KB_GET_MODE, {}},
                {IOCTL_KB_SET_MODE, {7}},
                {IOCTL_KB_SELECT_PROFILE, {3}},
@@ -260,7 +264,7 @@ TEST_F(KeyboardTransferTest, ActivateFailingAtAnyStepReportsFailure)
         ASSERT_TRUE(keyboard.reset());
         ASSERT_TRUE(keyboard.failRequest(0, step));
         block->curProfile = 2;
-        EXPECT_FALSE(ActivateKeyboardProfile(*block));
+        EXPECT_FALSE(ActivateCurrentProfile(*block));
         EXPECT_EQ(requestLog().size(), step);
         EXPECT_EQ(keyboardState().active, 1);
     }
@@ -273,13 +277,15 @@ TEST_F(KeyboardTransferTest, ClosedDeviceFailsEverySequenceWithoutRequests)
     testsupport::MonitorStandIn monitor;
     CUSBDriver::CloseDevice();
     const Bytes before = blockBytes(*block);
-    EXPECT_FALSE(ReadKeyboardProfile(*block));
-    EXPECT_FALSE(ActivateKeyboardProfile(*block));
-    EXPECT_FALSE(WriteKeyboardProfile(monitor.hwnd(), *block));
+    EXPECT_FALSE(ReadActiveProfile(*block));
+    EXPECT_FALSE(ActivateCurrentProfile(*block));
+    EXPECT_FALSE(write());
+    EXPECT_FALSE(SendProfileWithoutActivating(*block, 1));
+    EXPECT_FALSE(ReadListedProfiles(*block, EVERY_PROFILE));
     EXPECT_TRUE(requestLog().empty());
     EXPECT_EQ(blockBytes(*block), before);
     testsupport::PumpMessages(50ms);
-    EXPECT_EQ(monitor.receivedOf(WM_MON_REGISTERSETTING).size(), 1u) << "the write still registers first";
+    EXPECT_TRUE(monitor.received().empty());
 }
 
 TEST_F(KeyboardTransferTest, OpenDeviceClosesHeldHandleFirst)
@@ -311,7 +317,7 @@ TEST_F(KeyboardTransferTest, OpenDeviceClosesHeldHandleFirst)
 
 // ---- no monitor -------------------------------------------------------------------
 
-TEST_F(KeyboardTransferTest, WriteWithoutMonitorShowsWarningAndEndsProcess)
+TEST_F(KeyboardTransferTest, RegisteringWithoutMonitorShowsWarningAndEndsProcessBeforeAWrite)
 {
     ASSERT_EQ(::FindWindowW(nullptr, MONITOR_WINDOW_NAME), nullptr);
     testsupport::ChildProcess child(testsupport::TestsFolder() + L"write_without_monitor.exe");

@@ -1,5 +1,6 @@
 // The settings program's link to the keyboard: the process-wide device handle and the
-// three request sequences that read, write and activate a profile.
+// request sequences that read, write and activate profiles. Only the program's door to
+// the keyboard (settings/keyboard_profiles) and the link's own tests can include this.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -22,31 +23,27 @@ public:
 
 // Reads the keyboard's mode, active profile and that profile's macro areas and key table
 // into `block`, and saves it to the registry. On failure `block` is unchanged.
-BOOL ReadKeyboardProfile(tagQ9_SETTINGINFO &block);
+BOOL ReadActiveProfile(tagQ9_SETTINGINFO &block);
 
 // Reads the key tables and macro areas of the profiles in `which` (bit P-1 for profile P)
-// (the active profile alone: the requests of ReadKeyboardProfile)
 // and the keyboard's mode and active profile into `block`, and saves it to the registry;
 // the active profile is read last, so that the keyboard ends with it selected, as it was.
 // The active profile is neither changed nor, unless named, read. On failure `block` is
 // unchanged.
-BOOL ReadKeyboardProfiles(tagQ9_SETTINGINFO &block, unsigned which);
+BOOL ReadListedProfiles(tagQ9_SETTINGINFO &block, unsigned which);
 constexpr unsigned EVERY_PROFILE = (1u << PROFILE_COUNT) - 1;
 
-// Writes profile curProfile of `block` to the keyboard and makes it active there. Ends
-// the process after a message when the monitor is not running.
-BOOL WriteKeyboardProfile(HWND owner, tagQ9_SETTINGINFO &block);
-
-// The same write without the look for the monitor, for a change that has registered
-// with it once before its first request. `reached` becomes true once a request that
-// may change the keyboard has been sent (every request after the first), refused or not.
-BOOL WriteProfileToKeyboard(tagQ9_SETTINGINFO &block, bool &reached);
+// Writes profile curProfile of `block` to the keyboard and makes it active there; the
+// block's kbMode is updated. Nothing is said to the monitor: the caller registers with it
+// before its first request. `reached` becomes true once a request that may change the
+// keyboard has been sent (every request after the first), refused or not.
+BOOL WriteAndActivateProfile(tagQ9_SETTINGINFO &block, bool &reached);
 
 // Sends profile `number` of `block` (its macro areas and key table) to the keyboard
 // without making it active; the keyboard is left with that profile selected.
-BOOL SendKeyboardProfile(const tagQ9_SETTINGINFO &block, std::uint8_t number);
+BOOL SendProfileWithoutActivating(const tagQ9_SETTINGINFO &block, std::uint8_t number);
 
 // Makes the block's current profile the keyboard's active one; sends no data.
-BOOL ActivateKeyboardProfile(tagQ9_SETTINGINFO &block);
-// The same; `reached` as for WriteProfileToKeyboard.
-BOOL ActivateKeyboardProfile(tagQ9_SETTINGINFO &block, bool &reached);
+BOOL ActivateCurrentProfile(tagQ9_SETTINGINFO &block);
+// The same; `reached` as for WriteAndActivateProfile.
+BOOL ActivateCurrentProfile(tagQ9_SETTINGINFO &block, bool &reached);
