@@ -2,6 +2,8 @@
 # case its own CTest test. Discovery happens at test time, inside the Wine session.
 # The program announces its start (tests/support/test_main.cpp), so that scripts/wine-run
 # can tell when Wine ended it before it ran.
+# Every case takes a whole Wine session (display, keyboard, registry: the resource
+# "wine_session"), which scripts/wine-tests hands out, one case at a time per session.
 function(q9_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -13,5 +15,5 @@ function(q9_add_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ${T_PROPERTIES})
+    PROPERTIES RESOURCE_GROUPS wine_session:1 ${T_PROPERTIES})
 endfunction()

@@ -388,8 +388,9 @@ protected:
     {
         MonitorAboutTest::SetUp();
         if (HasFatalFailure()) return;
-        // A short path: the registry's commands are read 260 bytes at most.
-        mark.path = testsupport::TestsFolder() + L"about browser.exe";
+        // A short path: the registry's commands are read 260 bytes at most. In the test
+        // prefix's own drive, so that sessions side by side keep their own counts.
+        mark.path = L"C:\\about browser.exe";
         ::CopyFileW((testsupport::TestsFolder() + L"monitor_mark_program.exe").c_str(), mark.path.c_str(), FALSE);
         ::DeleteFileW((mark.path + L".mark").c_str());
     }

@@ -33,8 +33,15 @@ std::wstring SkinsFolder() { return testsupport::DistFolder() + L"Skins\\"; }
 
 std::unique_ptr<Picture> TakeScreenshot(const std::wstring &name)
 {
-    const std::wstring folder = testsupport::TestsFolder() + L"..\\screenshots";
+    std::wstring folder = testsupport::TestsFolder() + L"..\\screenshots";
     ::CreateDirectoryW(folder.c_str(), nullptr);
+    // Sessions side by side (scripts/wine-tests) each keep their own pictures.
+    wchar_t session[16] = {};
+    const DWORD length = ::GetEnvironmentVariableW(L"Q9_WINE_SESSION", session, 16);
+    if (length > 0 && length < 16) {
+        folder += L"\\session-" + std::wstring(session, length);
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+    }
     const std::wstring file = folder + L"\\" + name + L".png";
     ::DeleteFileW(file.c_str());
     const std::string unixFile = testsupport::UnixPath(file);

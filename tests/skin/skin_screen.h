@@ -37,7 +37,8 @@ private:
 
 std::wstring SkinsFolder();  // dist\Skins\ with a trailing backslash
 
-// Takes `import -window root` into build/<triplet>/screenshots/<name>.png and loads it.
+// Takes `import -window root` into build/<triplet>/screenshots/<name>.png (under
+// scripts/wine-tests: screenshots/session-<N>/<name>.png) and loads it.
 // The picture is empty when the screenshot failed.
 std::unique_ptr<Picture> TakeScreenshot(const std::wstring &name);
 
