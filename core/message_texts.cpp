@@ -39,6 +39,18 @@ const BuiltInText kBuiltInTexts[] = {
      L"The settings could not be stored. The keyboard and the settings keep what they held before."},
     {L"KEYBOARDWRITE", L"UNREAD",
      L"The keyboard's profiles could not be read. No change is sent to the keyboard until they can be read."},
+    {L"REGISTRY", L"UNREADABLE",
+     L"The settings stored in the registry could not be read. They are kept as they are: nothing is stored over them, and no change is kept, until they can be read."},
+    {L"REGISTRY", L"NOTSTORED",
+     L"The keyboard's profiles were read, but the settings could not be stored: the registry still records what the keyboard held before. Storing is tried again at the next read or change."},
+    {L"REGISTRY", L"BEHIND",
+     L"The registry still records what the keyboard held before. Storing is tried again at the next read or change."},
+    {L"REGISTRY", L"CAUGHTUP",
+     L"The settings now record what the keyboard holds."},
+    {L"KEYBOARDWRITE", L"NOTSTOREDKEPT",
+     L"The settings could not be stored, and the keyboard could not be put back as it was: the keyboard holds the whole change."},
+    {L"KEYBOARDWRITE", L"NOTSTOREDPARTIAL",
+     L"The settings could not be stored, and the keyboard could not be put back as it was: the keyboard may hold part of the change. Check the keys of its profiles."},
 };
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include "kb_control_codes.h"
-#include "settings_registry.h"
 #include "shared_names.h"
 
 HANDLE CUSBDriver::m_hDevice = nullptr;
@@ -76,7 +75,6 @@ BOOL ReadActiveProfile(tagQ9_SETTINGINFO &block)
     if (!Request(IOCTL_KB_GET_KEY_TABLE, nullptr, 0, profile.keyTable, sizeof profile.keyTable)) return FALSE;
 
     block = copy;
-    SaveSettingsBlock(block);
     return TRUE;
 }
 
@@ -119,7 +117,6 @@ BOOL ReadListedProfiles(tagQ9_SETTINGINFO &block, unsigned which)
     }
 
     block = copy;
-    SaveSettingsBlock(block);
     return TRUE;
 }
 

@@ -6,7 +6,6 @@
 #include "app_name.h"
 #include "message_texts.h"
 #include "monitor_link.h"
-#include "settings_registry.h"
 #include "usb_driver.h"
 
 namespace {
@@ -75,6 +74,7 @@ bool KeyboardProfiles::ReadWithRetry(tagQ9_SETTINGINFO &into, unsigned which)
         const BOOL read = which == kActiveProfileOnly ? ReadActiveProfile(into) : ReadListedProfiles(into, which);
         if (read) {
             activeKnown_ = true;
+            if (&into == &block_) store_.StoreRead();
             return true;
         }
         if (!CUSBDriver::m_hDevice) break;
@@ -85,6 +85,7 @@ bool KeyboardProfiles::ReadWithRetry(tagQ9_SETTINGINFO &into, unsigned which)
 
 bool KeyboardProfiles::Apply(const Edit &edit)
 {
+    store_.CatchUp();
     // The monitor is looked for once, before the first request: a change that has begun
     // is never cut short by the missing-monitor exit.
     bool registered = false;
@@ -110,7 +111,7 @@ bool KeyboardProfiles::Apply(const Edit &edit)
     bool reached = false;
     bool taken = WriteProfiles(*next, order, sent, reached);
     bool saveFailed = false;
-    if (taken && !SaveSettingsBlock(*next)) {
+    if (taken && !store_.StoreChange(*next)) {
         // The registry would still record the old data: the keyboard goes back to it.
         saveFailed = true;
         taken = false;
@@ -130,9 +131,14 @@ bool KeyboardProfiles::Apply(const Edit &edit)
         Tell(GetMessageText(L"KEYBOARDWRITE", saveFailed ? L"NOTSTORED" : L"REFUSED"));
         return false;
     }
+    const auto before = std::make_unique<tagQ9_SETTINGINFO>(block_);
     std::wstring mixedKeys;
     TakeWhatTheKeyboardHolds(*next, sent, mixedKeys);
-    Tell(GetMessageText(L"KEYBOARDWRITE", L"PARTIAL") + mixedKeys);
+    if (saveFailed) {
+        Tell(NotStoredNorPutBackText(*before, *next, activeKnown_ ? &block_ : nullptr, mixedKeys, store_.Behind()));
+        return false;
+    }
+    Tell(GetMessageText(L"KEYBOARDWRITE", L"PARTIAL") + mixedKeys + RegistryBehindNote(store_.Behind()));
     return false;
 }
 
@@ -189,7 +195,7 @@ void KeyboardProfiles::TakeWhatTheKeyboardHolds(const tagQ9_SETTINGINFO &next, c
         }
     }
     block_ = *read;
-    SaveSettingsBlock(block_);
+    store_.StoreTold();
     PostReloadToMonitor();
 }
 

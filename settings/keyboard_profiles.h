@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 #include "q9_records.h"
+#include "settings_store.h"
 
 class KeyboardProfiles {
 public:
@@ -18,7 +19,15 @@ public:
     KeyboardProfiles &operator=(const KeyboardProfiles &) = delete;
 
     // The window that owns the messages and registers with the monitor.
-    void SetOwner(HWND owner) { owner_ = owner; }
+    void SetOwner(HWND owner)
+    {
+        owner_ = owner;
+        store_.SetOwner(owner, [this](const std::wstring &text) { Tell(text); });
+    }
+
+    // The registry's copy into the block, before the keyboard is first read (see
+    // SettingsStore::Load).
+    void LoadStoredSettings() { store_.Load(); }
 
     // Opens the keyboard (a held handle is closed first) and reads every profile it
     // holds; a keyboard that is there but cannot be read is told, unless `tell` is false
@@ -66,6 +75,7 @@ private:
     void Tell(const std::wstring &text) const;
 
     tagQ9_SETTINGINFO &block_;
+    SettingsStore store_{block_};
     HWND owner_ = nullptr;
     bool activeKnown_ = false;  // the last read of the keyboard succeeded
 };

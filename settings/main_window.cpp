@@ -3,7 +3,6 @@
 #include "default_settings.h"
 #include "language_texts.h"
 #include "monitor_link.h"
-#include "settings_registry.h"
 #include "shared_names.h"
 
 namespace {
@@ -54,7 +53,7 @@ BOOL CQ9SettingDlg::OnInitDialog()
     RegisterWithMonitor(m_hWnd);
     m_keyboard.SetOwner(m_hWnd);
 
-    LoadSettingsBlock(m_settings);
+    m_keyboard.LoadStoredSettings();
     // The registry may not record what the keyboard holds (it was set up elsewhere, or
     // the value is missing or damaged): every profile is read from the keyboard.
     if (m_keyboard.Connect(false))

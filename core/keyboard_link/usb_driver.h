@@ -22,14 +22,15 @@ public:
 };
 
 // Reads the keyboard's mode, active profile and that profile's macro areas and key table
-// into `block`, and saves it to the registry. On failure `block` is unchanged.
+// into `block`. On failure `block` is unchanged. Nothing is stored: the caller stores
+// the block, and sees whether the registry took it.
 BOOL ReadActiveProfile(tagQ9_SETTINGINFO &block);
 
 // Reads the key tables and macro areas of the profiles in `which` (bit P-1 for profile P)
-// and the keyboard's mode and active profile into `block`, and saves it to the registry;
-// the active profile is read last, so that the keyboard ends with it selected, as it was.
-// The active profile is neither changed nor, unless named, read. On failure `block` is
-// unchanged.
+// and the keyboard's mode and active profile into `block`, stored by the caller as for
+// ReadActiveProfile. The active profile is read last, so that the keyboard ends with it
+// selected, as it was; it is neither changed nor, unless named, read. On failure `block`
+// is unchanged.
 BOOL ReadListedProfiles(tagQ9_SETTINGINFO &block, unsigned which);
 constexpr unsigned EVERY_PROFILE = (1u << PROFILE_COUNT) - 1;
 

@@ -68,17 +68,6 @@ void BareWrite(const tagQ9_SETTINGINFO &block)
     Send(IOCTL_KB_SET_KEY_TABLE, block.profiles[0].keyTable, 640, nullptr, 0);
 }
 
-// The registry save the read ends with, as bare calls.
-void BareSave(const tagQ9_SETTINGINFO &block)
-{
-    HKEY key = nullptr;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Tavro\\Q9", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key,
-                          nullptr) != ERROR_SUCCESS)
-        return;
-    ::RegSetValueExW(key, L"q9Setting", 0, REG_BINARY, reinterpret_cast<const BYTE *>(&block), sizeof block);
-    ::RegCloseKey(key);
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -94,7 +83,7 @@ int main(int argc, char **argv)
 
     // The figures alternate run by run, so a machine that speeds up or slows down
     // affects both sides of a ratio alike; medians are quoted.
-    std::vector<double> roundTrip, bareRead, bareReadAndSave, read, bareWrite, write;
+    std::vector<double> roundTrip, bareRead, read, bareWrite, write;
     for (int i = 0; i < runs; ++i) {
         roundTrip.push_back(MicrosecondsOf([] {
             std::uint8_t mode;
@@ -102,10 +91,6 @@ int main(int argc, char **argv)
         }));
         bareRead.push_back(MicrosecondsOf(BareRead));
         read.push_back(MicrosecondsOf([&] { ReadActiveProfile(*block); }));
-        bareReadAndSave.push_back(MicrosecondsOf([&] {
-            BareRead();
-            BareSave(*block);
-        }));
         bareWrite.push_back(MicrosecondsOf([&] { BareWrite(*block); }));
         write.push_back(MicrosecondsOf([&] {
             bool reached = false;
@@ -117,8 +102,6 @@ int main(int argc, char **argv)
     std::printf("driver round trip (GET_MODE)       %8.1f us\n", Median(roundTrip));
     std::printf("ReadActiveProfile                  %8.1f us   bare requests %8.1f us   ratio %.3f (target <= 1.10)\n",
                 Median(read), Median(bareRead), Median(read) / Median(bareRead));
-    std::printf("  the same, the bare side with the registry save of the block: %8.1f us   ratio %.3f\n",
-                Median(bareReadAndSave), Median(read) / Median(bareReadAndSave));
     std::printf("WriteAndActivateProfile            %8.1f us   bare requests %8.1f us   ratio %.3f (target <= 1.10)\n",
                 Median(write), Median(bareWrite), Median(write) / Median(bareWrite));
     return 0;

@@ -78,7 +78,7 @@ protected:
 
 // ---- read -------------------------------------------------------------------------
 
-TEST_F(KeyboardTransferTest, ReadTakesActiveProfileAndSavesBlock)
+TEST_F(KeyboardTransferTest, ReadTakesActiveProfileAndStoresNothing)
 {
     KBSIM_STATE keyboardData = distinctKeyboard(0, 2);
     std::wcscpy(block->profiles[1].profileName, L"kept");
@@ -108,9 +108,10 @@ TEST_F(KeyboardTransferTest, ReadTakesActiveProfileAndSavesBlock)
     EXPECT_EQ(bytesOf(&block->profiles[0], sizeof defaults.profiles[0]), bytesOf(&defaults.profiles[0], sizeof defaults.profiles[0]));
     EXPECT_EQ(bytesOf(&block->profiles[2], sizeof defaults.profiles[2]), bytesOf(&defaults.profiles[2], sizeof defaults.profiles[2]));
 
-    auto stored = testsupport::ReadSettingsValue();
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(*stored, blockBytes(*block));
+    // The caller stores the block, so that it sees whether the registry took it.
+    EXPECT_FALSE(testsupport::ReadSettingsValue());
+    ASSERT_TRUE(ReadListedProfiles(*block, EVERY_PROFILE));
+    EXPECT_FALSE(testsupport::ReadSettingsValue());
 }
 
 TEST_F(KeyboardTransferTest, KeyboardInRequiredModeGetsNoSetMode)

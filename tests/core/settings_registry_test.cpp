@@ -5,6 +5,7 @@
 #include "default_settings.h"
 #include "key_codes.h"
 #include "settings_registry.h"
+#include "registry_dacl.h"
 #include "test_registry.h"
 
 namespace {
@@ -43,10 +44,17 @@ TEST_F(SettingsRegistryTest, DefaultBlockHoldsModeProfileAndDefaultTables)
     EXPECT_EQ(block->reserved[0] | block->reserved[1], 0);
 }
 
-TEST_F(SettingsRegistryTest, MissingKeyLeavesBlockUnchanged)
+TEST_F(SettingsRegistryTest, MissingKeyOrValueLeavesBlockUnchanged)
 {
     const auto before = bytesOf(*block);
-    LoadSettingsBlock(*block);
+    EXPECT_EQ(LoadSettingsBlock(*block), StoredSettings::Missing);
+    EXPECT_EQ(bytesOf(*block), before);
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, SETTINGS_REGISTRY_KEY, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                                nullptr),
+              ERROR_SUCCESS);
+    ::RegCloseKey(key);
+    EXPECT_EQ(LoadSettingsBlock(*block), StoredSettings::Missing);
     EXPECT_EQ(bytesOf(*block), before);
 }
 
@@ -54,7 +62,7 @@ TEST_F(SettingsRegistryTest, ShortValueReplacesOnlyItsBytes)
 {
     WriteSettingsValue({3, 2, 0xAA, 0xBB});
     const auto before = bytesOf(*block);
-    LoadSettingsBlock(*block);
+    EXPECT_EQ(LoadSettingsBlock(*block), StoredSettings::Loaded);
     auto after = bytesOf(*block);
     EXPECT_EQ(after[0], 3);
     EXPECT_EQ(after[1], 2);
@@ -68,8 +76,66 @@ TEST_F(SettingsRegistryTest, LongerValueIsNotTaken)
     std::vector<BYTE> tooLong(sizeof(tagQ9_SETTINGINFO) + 1, 0x5A);
     WriteSettingsValue(tooLong);
     const auto before = bytesOf(*block);
-    LoadSettingsBlock(*block);
+    EXPECT_EQ(LoadSettingsBlock(*block), StoredSettings::Damaged);
     EXPECT_EQ(bytesOf(*block), before);
+}
+
+// Only REG_BINARY is the block: a value of any other type, of the block's size or
+// shorter, is damaged and not taken.
+TEST_F(SettingsRegistryTest, AValueOfAnyOtherTypeIsNotTaken)
+{
+    const DWORD types[] = {REG_NONE, REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ, REG_DWORD, REG_QWORD, REG_LINK,
+                           REG_RESOURCE_LIST, REG_DWORD_BIG_ENDIAN};
+    // One byte more in memory than is stored, none of them zero: the registry would add a
+    // terminating zero to a text that seems to lack one.
+    std::vector<BYTE> data(sizeof(tagQ9_SETTINGINFO) + 2, 0x41);
+    for (DWORD type : types) {
+        for (DWORD size : {static_cast<DWORD>(sizeof(tagQ9_SETTINGINFO)), DWORD{4}}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", " << size << " bytes");
+            DeleteSettingsKey();
+            ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, SETTINGS_REGISTRY_KEY, SETTINGS_REGISTRY_VALUE, type,
+                                        data.data(), size),
+                      ERROR_SUCCESS);
+            const auto before = bytesOf(*block);
+            EXPECT_EQ(LoadSettingsBlock(*block), StoredSettings::Damaged);
+            EXPECT_EQ(bytesOf(*block), before);
+        }
+    }
+}
+
+// A key the user may read but not change is loaded; a key whose values cannot be read is
+// told apart from a missing one, and leaves the block as it was.
+TEST_F(SettingsRegistryTest, TheKeysSecurityDecidesOnlyWhatItDenies)
+{
+    auto p = reinterpret_cast<BYTE *>(block.get());
+    for (size_t i = 0; i < sizeof *block; ++i) p[i] = static_cast<BYTE>(i * 5 + 3);
+    const auto stored = bytesOf(*block);
+    ASSERT_TRUE(SaveSettingsBlock(*block));
+    struct Case {
+        const char *what;
+        testsupport::DeniedOnSettingsKey denied;
+        StoredSettings loaded;
+        bool storable;
+    } cases[] = {
+        {"setting values denied", testsupport::DeniedOnSettingsKey::SettingValues, StoredSettings::Loaded, false},
+        {"reading values denied", testsupport::DeniedOnSettingsKey::ReadingValues, StoredSettings::Unreadable, false},
+        {"nothing denied", testsupport::DeniedOnSettingsKey::Nothing, StoredSettings::Loaded, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::SettingsKeyDenial denial(c.denied);
+        ASSERT_TRUE(denial.set());
+        auto fresh = std::make_unique<tagQ9_SETTINGINFO>();
+        MakeDefaultSettingsBlock(*fresh);
+        const auto defaults = bytesOf(*fresh);
+        EXPECT_EQ(LoadSettingsBlock(*fresh), c.loaded);
+        EXPECT_EQ(bytesOf(*fresh), c.loaded == StoredSettings::Loaded ? stored : defaults);
+        EXPECT_EQ(SaveSettingsBlock(*fresh), c.storable);
+        ASSERT_TRUE(denial.lift());
+        auto now = ReadSettingsValue();
+        ASSERT_TRUE(now);
+        EXPECT_EQ(*now, c.storable ? bytesOf(*fresh) : stored);
+    }
 }
 
 TEST_F(SettingsRegistryTest, SaveThenLoadGivesBackEveryByte)
@@ -86,7 +152,7 @@ TEST_F(SettingsRegistryTest, SaveThenLoadGivesBackEveryByte)
 
     auto fresh = std::make_unique<tagQ9_SETTINGINFO>();
     std::memset(fresh.get(), 0, sizeof *fresh);
-    LoadSettingsBlock(*fresh);
+    EXPECT_EQ(LoadSettingsBlock(*fresh), StoredSettings::Loaded);
     EXPECT_EQ(bytesOf(*fresh), saved);
 }
 
