@@ -14,18 +14,28 @@ namespace {
 constexpr int kStartTries = 3;
 }  // namespace
 
+bool CreateProcessOnce(const std::wstring &program, wchar_t *commandLine, PROCESS_INFORMATION &info)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    return ::CreateProcessW(program.c_str(), commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &info) != FALSE;
+}
+
 bool StartProcess(const std::wstring &program, const std::wstring &commandLine, PROCESS_INFORMATION &info)
+{
+    return StartProcess(program, commandLine, info, CreateProcessOnce);
+}
+
+bool StartProcess(const std::wstring &program, const std::wstring &commandLine, PROCESS_INFORMATION &info,
+                  const CreateProcessTry &tryCreate)
 {
     DWORD error = 0;
     for (int attempt = 1; attempt <= kStartTries; ++attempt) {
         std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
         buffer.push_back(0);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
         info = PROCESS_INFORMATION{};
-        if (::CreateProcessW(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                             &info))
-            return true;
+        if (tryCreate(program, buffer.data(), info)) return true;
         error = ::GetLastError();
         const bool wineFailedToStartIt = error == ERROR_INTERNAL_ERROR;
         std::fprintf(stderr, "starting %s: CreateProcessW failed with error %lu (try %d of %d)%s\n",

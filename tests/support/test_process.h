@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,10 +17,19 @@ std::wstring TestsFolder();
 // CreateProcessW of `program` with `commandLine` (its first word the program's name).
 // Wine itself sometimes fails to bring a new process up when the machine is busy: the
 // new process ends before it runs and CreateProcessW reports ERROR_INTERNAL_ERROR. Only
-// that failure is tried again, a few times; any other error is the answer. Every failed
-// try is reported on stderr with the program and its error, and the error of the last
-// try is left in GetLastError().
+// that failure is tried again, three tries in all; any other error is the answer. Every
+// failed try is reported on stderr with the program and its error, and the error of the
+// last try is left in GetLastError().
 bool StartProcess(const std::wstring &program, const std::wstring &commandLine, PROCESS_INFORMATION &info);
+
+// One try of StartProcess: CreateProcessW with the program, its writable command line
+// and the process information to fill; false with the error in GetLastError(). The tests
+// of the tries pass their own, which counts the tries or plays Wine's failure.
+using CreateProcessTry = std::function<bool(const std::wstring &program, wchar_t *commandLine, PROCESS_INFORMATION &info)>;
+bool StartProcess(const std::wstring &program, const std::wstring &commandLine, PROCESS_INFORMATION &info,
+                  const CreateProcessTry &tryCreate);
+// The try StartProcess makes by default: CreateProcessW itself.
+bool CreateProcessOnce(const std::wstring &program, wchar_t *commandLine, PROCESS_INFORMATION &info);
 
 class ChildProcess {
 public:
