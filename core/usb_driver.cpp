@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include "kb_control_codes.h"
+#include "keyboard_lock.h"
 #include "monitor_link.h"
 #include "settings_registry.h"
 #include "shared_names.h"
@@ -61,6 +62,7 @@ BOOL CUSBDriver::ActivateProfile(std::uint8_t *profile)
 
 BOOL ReadKeyboardProfile(tagQ9_SETTINGINFO &block)
 {
+    const KeyboardSequenceLock sequence; if (!sequence.held()) return FALSE;
     tagQ9_SETTINGINFO copy = block;
     if (!CUSBDriver::m_hDevice) return FALSE;
     if (!EnsureRequiredMode(copy.kbMode)) return FALSE;
@@ -98,6 +100,7 @@ BOOL ReadProfileData(tagQ9_PROFILEINFO &profile)
 
 BOOL ReadKeyboardProfiles(tagQ9_SETTINGINFO &block, unsigned which)
 {
+    const KeyboardSequenceLock sequence; if (!sequence.held()) return FALSE;
     tagQ9_SETTINGINFO copy = block;
     if (!CUSBDriver::m_hDevice) return FALSE;
     if (!EnsureRequiredMode(copy.kbMode)) return FALSE;
@@ -145,6 +148,7 @@ BOOL WriteKeyboardProfile(HWND owner, tagQ9_SETTINGINFO &block)
 
 BOOL WriteProfileToKeyboard(tagQ9_SETTINGINFO &block, bool &reached)
 {
+    const KeyboardSequenceLock sequence; if (!sequence.held()) return FALSE;
     if (!CUSBDriver::m_hDevice) return FALSE;
     if (!CUSBDriver::GetMode(&block.kbMode)) return FALSE;
     reached = true;
@@ -162,6 +166,7 @@ BOOL WriteProfileToKeyboard(tagQ9_SETTINGINFO &block, bool &reached)
 
 BOOL SendKeyboardProfile(const tagQ9_SETTINGINFO &block, std::uint8_t number)
 {
+    const KeyboardSequenceLock sequence; if (!sequence.held()) return FALSE;
     if (!CUSBDriver::m_hDevice || !IsProfileNumber(number)) return FALSE;
     if (!CUSBDriver::SelectProfile(&number)) return FALSE;
     return SendProfileData(block.profiles[number - 1]);
@@ -175,6 +180,7 @@ BOOL ActivateKeyboardProfile(tagQ9_SETTINGINFO &block)
 
 BOOL ActivateKeyboardProfile(tagQ9_SETTINGINFO &block, bool &reached)
 {
+    const KeyboardSequenceLock sequence; if (!sequence.held()) return FALSE;
     if (!CUSBDriver::m_hDevice) return FALSE;
     if (!CUSBDriver::GetMode(&block.kbMode)) return FALSE;
     reached = true;
