@@ -13,6 +13,8 @@ constexpr const wchar_t *PROGRESSBAR_WINDOW_NAME = L"TavroQ9MonProgressbar";
 constexpr const wchar_t *DRIVER_WINDOW_NAME = L"TavroQ9KeyboardDriver";
 constexpr const wchar_t *SETTING_MUTEX_NAME = L"TAVROQ9_SETTING_MUTEX";
 constexpr const wchar_t *MONITOR_MUTEX_NAME = L"TAVROQ9_Q9MON_MUTEX";
+// Held by either program around each request sequence that selects a profile.
+constexpr const wchar_t *KEYBOARD_MUTEX_NAME = L"TAVROQ9_KEYBOARD_MUTEX";
 
 // Broadcast by the monitor once its window exists, so that a settings program that
 // was running before it registers with it.

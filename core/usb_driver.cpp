@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include "kb_control_codes.h"
+#include "keyboard_lock.h"
 #include "shared_names.h"
 
 HANDLE CUSBDriver::m_hDevice = nullptr;
@@ -59,6 +60,8 @@ BOOL CUSBDriver::ActivateProfile(std::uint8_t *profile)
 
 BOOL ReadActiveProfile(tagQ9_SETTINGINFO &block)
 {
+    const KeyboardSequenceLock sequence;
+    if (!sequence.held()) return FALSE;
     tagQ9_SETTINGINFO copy = block;
     if (!CUSBDriver::m_hDevice) return FALSE;
     if (!EnsureRequiredMode(copy.kbMode)) return FALSE;
@@ -95,6 +98,8 @@ BOOL ReadProfileData(tagQ9_PROFILEINFO &profile)
 
 BOOL ReadListedProfiles(tagQ9_SETTINGINFO &block, unsigned which)
 {
+    const KeyboardSequenceLock sequence;
+    if (!sequence.held()) return FALSE;
     tagQ9_SETTINGINFO copy = block;
     if (!CUSBDriver::m_hDevice) return FALSE;
     if (!EnsureRequiredMode(copy.kbMode)) return FALSE;
@@ -134,6 +139,8 @@ BOOL SendSelectedProfileData(const tagQ9_PROFILEINFO &profile)
 
 BOOL WriteAndActivateProfile(tagQ9_SETTINGINFO &block, bool &reached)
 {
+    const KeyboardSequenceLock sequence;
+    if (!sequence.held()) return FALSE;
     if (!CUSBDriver::m_hDevice) return FALSE;
     if (!CUSBDriver::GetMode(&block.kbMode)) return FALSE;
     reached = true;
@@ -151,6 +158,8 @@ BOOL WriteAndActivateProfile(tagQ9_SETTINGINFO &block, bool &reached)
 
 BOOL SendProfileWithoutActivating(const tagQ9_SETTINGINFO &block, std::uint8_t number)
 {
+    const KeyboardSequenceLock sequence;
+    if (!sequence.held()) return FALSE;
     if (!CUSBDriver::m_hDevice || !IsProfileNumber(number)) return FALSE;
     if (!CUSBDriver::SelectProfile(&number)) return FALSE;
     return SendSelectedProfileData(block.profiles[number - 1]);
@@ -164,6 +173,8 @@ BOOL ActivateCurrentProfile(tagQ9_SETTINGINFO &block)
 
 BOOL ActivateCurrentProfile(tagQ9_SETTINGINFO &block, bool &reached)
 {
+    const KeyboardSequenceLock sequence;
+    if (!sequence.held()) return FALSE;
     if (!CUSBDriver::m_hDevice) return FALSE;
     if (!CUSBDriver::GetMode(&block.kbMode)) return FALSE;
     reached = true;

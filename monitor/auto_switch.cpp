@@ -62,8 +62,8 @@ std::wstring LowerCase(std::wstring_view text)
     return lower;
 }
 
-void SwitchProfileForModule(tagQ9_SETTINGINFO &settings, std::wstring_view moduleName,
-                            const std::function<void()> &applyProfile)
+void SwitchProfileForModule(const tagQ9_SETTINGINFO &settings, std::wstring_view moduleName,
+                            const std::function<void(std::uint8_t profile)> &applyProfile)
 {
     if (!CurrentProfile(settings)) return;
     const std::wstring module = LowerCase(moduleName);
@@ -77,6 +77,5 @@ void SwitchProfileForModule(tagQ9_SETTINGINFO &settings, std::wstring_view modul
         if (program.size() >= kMinProgramNameChars && module.find(program) != std::wstring::npos) wanted = p;
     }
     if (wanted == 0 || settings.curProfile == wanted) return;
-    settings.curProfile = static_cast<std::uint8_t>(wanted);
-    applyProfile();
+    applyProfile(static_cast<std::uint8_t>(wanted));
 }

@@ -22,7 +22,8 @@ std::wstring LowerCase(std::wstring_view text);
 
 // A profile matches when its automatic switch is on and its linked program name, of
 // four or more characters, is found inside `moduleName` (both lower-cased). The last
-// of profiles 1..3 that matches is made current and `applyProfile` runs, once, unless
-// that profile already is current. Nothing happens while curProfile names no profile.
-void SwitchProfileForModule(tagQ9_SETTINGINFO &settings, std::wstring_view moduleName,
-                            const std::function<void()> &applyProfile);
+// of profiles 1..3 that matches is handed to `applyProfile`, once, unless that profile
+// already is current; what becomes current is the switch's business. Nothing happens
+// while curProfile names no profile.
+void SwitchProfileForModule(const tagQ9_SETTINGINFO &settings, std::wstring_view moduleName,
+                            const std::function<void(std::uint8_t profile)> &applyProfile);

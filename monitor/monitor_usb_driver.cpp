@@ -47,6 +47,9 @@ CUSBDriver::~CUSBDriver() = default;
 BOOL CUSBDriver::OpenAndRegister()
 {
     CloseDevice();
+    // A value read before the link closed says nothing of the keyboard that is opened
+    // now: the same key pressed first thing afterwards is a new press.
+    m_lastEvent = 0;
     HANDLE device = ::CreateFileW(KB_DEVICE_PATH, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, 0, nullptr);
     if (device == INVALID_HANDLE_VALUE) return FALSE;

@@ -15,7 +15,8 @@ public:
     static std::uint32_t m_registerInput;  // the registration's input: always zero
     static HWND m_hNotifyWnd;              // receives WM_MON_DRIVEREVENT
     static UINT_PTR m_pollTimerId;
-    static std::uint32_t m_lastEvent;      // the poll posts only a value that differs from it
+    static std::uint32_t m_lastEvent;      // the poll posts only a value that differs from it;
+                                           // 0 again whenever the link is opened
 
     static bool IsOpen() { return m_hDevice != nullptr; }
 

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 #include <wtsapi32.h>
+#include "keyboard_lock.h"
 #include "monitor_ids.h"
 #include "monitor_usb_driver.h"
 #include "resource_ids.h"
@@ -40,7 +41,7 @@ int CTavroMon::OnCreate(LPCREATESTRUCT cs)
     // Without a keyboard the link stays closed until an arrival or a session change.
     CUSBDriver::OpenAndRegister();
     LoadSettings();
-    if (CUSBDriver::IsOpen()) CUSBDriver::GetActiveProfile(&m_settings.curProfile);
+    ReadActiveProfile();
     ::WTSRegisterSessionNotification(m_hWnd, NOTIFY_FOR_THIS_SESSION);
     AddTrayIcon();
     RegisterDeviceNotifications();
@@ -85,11 +86,22 @@ LRESULT CTavroMon::OnReloadSettings(WPARAM, LPARAM)
     // its press, and delivering it again would run its program again (or, for a profile
     // key, make the settings window read back and reload again, without end).
     LoadSettings();
-    if (CUSBDriver::IsOpen()) CUSBDriver::GetActiveProfile(&m_settings.curProfile);
+    ReadActiveProfile();
     return 1;
 }
 
 void CTavroMon::LoadSettings() { LoadSettingsBlock(m_settings); }
+
+bool CTavroMon::ReadActiveProfile()
+{
+    if (!CUSBDriver::IsOpen()) return false;
+    const std::uint8_t before = m_settings.curProfile;
+    // The settings program's sequences make other profiles active for a moment.
+    const KeyboardSequenceLock sequence;
+    std::uint8_t active = 0;
+    if (sequence.held() && CUSBDriver::GetActiveProfile(&active)) m_settings.curProfile = active;
+    return m_settings.curProfile != before;
+}
 
 void CTavroMon::TellSettingsWindowProfileChanged()
 {

@@ -16,8 +16,13 @@ public:
     BOOL CreateHiddenWindow();
 
     void LoadSettings();
-    // Makes curProfile the keyboard's active profile and tells the settings window.
-    void ApplyProfile();
+    // Makes `profile` the keyboard's active profile. What the keyboard then reports is
+    // current, and the settings window is told when that changed the current profile. A
+    // switch that cannot be sent changes nothing and tells nobody.
+    void ApplyProfile(std::uint8_t profile);
+    // Takes the keyboard's active profile as current, when the keyboard answers; true
+    // when that changed the current profile.
+    bool ReadActiveProfile();
     void AddTrayIcon();
 
     tagQ9_SETTINGINFO m_settings;

@@ -24,7 +24,8 @@ BOOL CTavroMon::OnDeviceChange(UINT eventType, DWORD_PTR data)
     if (!IsKeyboardInterfaceBroadcast(reinterpret_cast<const DEV_BROADCAST_HDR *>(data))) return 0;
     if (eventType == DBT_DEVICEARRIVAL) {
         if (CUSBDriver::IsOpen()) CUSBDriver::UnregisterAndClose();
-        CUSBDriver::OpenAndRegister();
+        // The keyboard may come back switched elsewhere: it is read as at the start.
+        if (CUSBDriver::OpenAndRegister() && ReadActiveProfile()) TellSettingsWindowProfileChanged();
     } else if (CUSBDriver::IsOpen()) {
         CUSBDriver::UnregisterAndClose();
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include "auto_switch.h"
 #include "kb_control_codes.h"
+#include "keyboard_lock.h"
 #include "monitor_ids.h"
 #include "monitor_usb_driver.h"
 #include "record_text.h"
@@ -22,33 +23,42 @@ LRESULT CTavroMon::OnDriverEvent(WPARAM wParam, LPARAM)
         if (key.funcMode == MACROKEY_MODE_RUNPROGRAM && !path.empty())
             ::ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOW);
     } else if (event >= KBEVENT_PROFILE_FIRST && event < KBEVENT_PROFILE_FIRST + PROFILE_COUNT) {
-        // The number always comes from the keyboard, not from the event.
-        const std::uint8_t before = m_settings.curProfile;
-        if (CUSBDriver::IsOpen()) CUSBDriver::GetActiveProfile(&m_settings.curProfile);
-        // The settings window answers a switch by reading the keyboard back and asking us
-        // to reload: for a profile that stayed as it was, that is work for nothing.
-        if (m_settings.curProfile != before) TellSettingsWindowProfileChanged();
+        // The number always comes from the keyboard, not from the event. The settings
+        // window answers a switch by reading the keyboard back and asking us to reload:
+        // for a profile that stayed as it was, that is work for nothing.
+        if (ReadActiveProfile()) TellSettingsWindowProfileChanged();
     }
     return 1;
 }
 
-void CTavroMon::ApplyProfile()
+void CTavroMon::ApplyProfile(std::uint8_t profile)
 {
-    // Each request is skipped while the device is closed; no result is checked.
-    CUSBDriver::GetMode(&m_settings.kbMode);
-    if (m_settings.kbMode != KB_MODE_REQUIRED) {
-        m_settings.kbMode = KB_MODE_REQUIRED;
-        CUSBDriver::SetMode(&m_settings.kbMode);
+    // Believing in a switch the keyboard never got would keep every later tick from
+    // making it, and the macro keys acting on a profile the keyboard does not play.
+    if (!CUSBDriver::IsOpen()) return;
+    const std::uint8_t before = m_settings.curProfile;
+    {
+        const KeyboardSequenceLock sequence;
+        if (!sequence.held()) return;
+        // No result is checked but the last: the keyboard's answer is what it plays.
+        CUSBDriver::GetMode(&m_settings.kbMode);
+        if (m_settings.kbMode != KB_MODE_REQUIRED) {
+            m_settings.kbMode = KB_MODE_REQUIRED;
+            CUSBDriver::SetMode(&m_settings.kbMode);
+        }
+        std::uint8_t number = profile;
+        CUSBDriver::SelectProfile(&number);
+        CUSBDriver::ActivateProfile(&number);
+        std::uint8_t active = 0;
+        if (CUSBDriver::GetActiveProfile(&active)) m_settings.curProfile = active;
     }
-    CUSBDriver::SelectProfile(&m_settings.curProfile);
-    CUSBDriver::ActivateProfile(&m_settings.curProfile);
-    CUSBDriver::GetActiveProfile(&m_settings.curProfile);
-    TellSettingsWindowProfileChanged();
+    // Told once the lock is given back: the settings window answers by reading the keyboard.
+    if (m_settings.curProfile != before) TellSettingsWindowProfileChanged();
 }
 
 void CTavroMon::OnTimer(UINT_PTR id)
 {
     if (id == IDT_AUTOSWITCH)
-        SwitchProfileForModule(m_settings, ForegroundModuleName(), [this] { ApplyProfile(); });
+        SwitchProfileForModule(m_settings, ForegroundModuleName(), [this](std::uint8_t p) { ApplyProfile(p); });
     CWnd::OnTimer(id);
 }

@@ -56,7 +56,7 @@ TEST_P(AutoSwitchRuleTest, SwitchesAsTheRuleSays)
         settings->profiles[p].autoSwitch = c.links[p].autoSwitch;
     }
     std::vector<int> switches;
-    SwitchProfileForModule(*settings, c.module, [&] { switches.push_back(settings->curProfile); });
+    SwitchProfileForModule(*settings, c.module, [&](std::uint8_t p) { switches.push_back(p); });
     EXPECT_EQ(switches, c.switches) << c.what;
 }
 
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AutoSwitchRuleTest, ::testing::ValuesIn(kCases),
 
 TEST(AutoSwitchRule, ASwitchThatTheKeyboardRefusesStopsLaterProfiles)
 {
-    // The switch reads the active profile back; a keyboard answering 0 names no
+    // The switch takes the keyboard's answer as current; a keyboard answering 0 names no
     // profile, and the rest of the tick does nothing.
     auto settings = std::make_unique<tagQ9_SETTINGINFO>();
     settings->curProfile = 3;
@@ -73,7 +73,7 @@ TEST(AutoSwitchRule, ASwitchThatTheKeyboardRefusesStopsLaterProfiles)
         settings->profiles[p].autoSwitch = 1;
     }
     int calls = 0;
-    SwitchProfileForModule(*settings, L"game.exe", [&] {
+    SwitchProfileForModule(*settings, L"game.exe", [&](std::uint8_t) {
         ++calls;
         settings->curProfile = 0;
     });
@@ -88,7 +88,7 @@ TEST(AutoSwitchRule, UnterminatedLinkIsReadOnlyToTheFieldsEnd)
     settings->profiles[2].autoSwitch = 1;
     std::wstring module(TEXT_FIELD_CHARS, L'x');
     int calls = 0;
-    SwitchProfileForModule(*settings, module, [&] { ++calls; });
+    SwitchProfileForModule(*settings, module, [&](std::uint8_t) { ++calls; });
     EXPECT_EQ(calls, 1);
 }
 

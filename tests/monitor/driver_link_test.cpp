@@ -134,8 +134,10 @@ TEST_F(MonitorLinkTest, AFailedPollLeavesTheLastValueAsItWas)
     EXPECT_TRUE(log[log.size() - 2].failed);
 }
 
-TEST_F(MonitorLinkTest, LastValueSurvivesReopening)
+TEST_F(MonitorLinkTest, LastValueIsForgottenOnReopening)
 {
+    // A key held across the reopening is posted once before and once after it, as a
+    // press on a keyboard that comes back.
     ASSERT_TRUE(CUSBDriver::OpenAndRegister());
     ASSERT_TRUE(keyboard.holdEvent(true));
     ASSERT_TRUE(keyboard.inject(0x2005));
@@ -143,7 +145,7 @@ TEST_F(MonitorLinkTest, LastValueSurvivesReopening)
     CUSBDriver::UnregisterAndClose();
     ASSERT_TRUE(CUSBDriver::OpenAndRegister());
     waitForPolls(3);
-    EXPECT_EQ(sink.events, (std::vector<WPARAM>{0x2005}));
+    EXPECT_EQ(sink.events, (std::vector<WPARAM>{0x2005, 0x2005}));
 }
 
 }  // namespace

@@ -115,8 +115,10 @@ TEST_P(MonitorCutBroadcastTest, ABroadcastWhoseSizeCutsTheNameIsIgnored)
 
     // The same broadcast whole counts.
     ASSERT_TRUE(testsupport::SendInterfaceBroadcast(monitorWindow, c.event, kKeyboard));
-    EXPECT_EQ(requestsBesidesPolls(), (std::vector<std::uint32_t>{arrival ? IOCTL_KB_REGISTER_MONITOR
-                                                                         : IOCTL_KB_UNREGISTER_MONITOR}));
+    const std::vector<std::uint32_t> whole =
+        arrival ? std::vector<std::uint32_t>{IOCTL_KB_REGISTER_MONITOR, IOCTL_KB_GET_ACTIVE_PROFILE}
+                : std::vector<std::uint32_t>{IOCTL_KB_UNREGISTER_MONITOR};
+    EXPECT_EQ(requestsBesidesPolls(), whole);
     EXPECT_EQ(static_cast<bool>(keyboardState().registered), arrival);
 }
 

@@ -30,6 +30,7 @@ void PrintTo(const LinkCase &c, std::ostream *os) { *os << c.what; }
 
 constexpr std::uint32_t REG = IOCTL_KB_REGISTER_MONITOR;
 constexpr std::uint32_t UNREG = IOCTL_KB_UNREGISTER_MONITOR;
+constexpr std::uint32_t ACTIVE = IOCTL_KB_GET_ACTIVE_PROFILE;  // a keyboard's return is read as at the start
 const wchar_t *const kKeyboard = L"\\\\?\\USB#Vid_04D9&Pid_0508#6&1a2b3c&0&2#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
 const wchar_t *const kKeyboardLower = L"\\\\?\\usb#vid_04d9&pid_0508#6&1a2b3c&0&2#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
 const wchar_t *const kOtherDevice = L"\\\\?\\USB#VID_046D&PID_C52B#5&9f&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
@@ -45,9 +46,9 @@ const LinkCase kCases[] = {
     {"remote disconnect", true, Kind::Session, WTS_REMOTE_DISCONNECT, nullptr, {}, true},
     {"logon", false, Kind::Session, WTS_SESSION_LOGON, nullptr, {}, false},
     {"logoff", true, Kind::Session, WTS_SESSION_LOGOFF, nullptr, {}, true},
-    {"keyboard arrives while open", true, Kind::Interface, DBT_DEVICEARRIVAL, kKeyboard, {UNREG, REG}, true},
-    {"keyboard arrives while closed", false, Kind::Interface, DBT_DEVICEARRIVAL, kKeyboard, {REG}, true},
-    {"lower-case name", false, Kind::Interface, DBT_DEVICEARRIVAL, kKeyboardLower, {REG}, true},
+    {"keyboard arrives while open", true, Kind::Interface, DBT_DEVICEARRIVAL, kKeyboard, {UNREG, REG, ACTIVE}, true},
+    {"keyboard arrives while closed", false, Kind::Interface, DBT_DEVICEARRIVAL, kKeyboard, {REG, ACTIVE}, true},
+    {"lower-case name", false, Kind::Interface, DBT_DEVICEARRIVAL, kKeyboardLower, {REG, ACTIVE}, true},
     {"keyboard removed", true, Kind::Interface, DBT_DEVICEREMOVECOMPLETE, kKeyboardLower, {UNREG}, false},
     {"removed while closed", false, Kind::Interface, DBT_DEVICEREMOVECOMPLETE, kKeyboard, {}, false},
     {"another device arrives", false, Kind::Interface, DBT_DEVICEARRIVAL, kOtherDevice, {}, false},
