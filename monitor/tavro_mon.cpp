@@ -85,8 +85,15 @@ LRESULT CTavroMon::OnReloadSettings(WPARAM, LPARAM)
     // The poll's last value stays: a key held since before the reload was acted on at
     // its press, and delivering it again would run its program again (or, for a profile
     // key, make the settings window read back and reload again, without end).
+    const std::uint8_t believed = m_settings.curProfile;
     LoadSettings();
+    const std::uint8_t stored = m_settings.curProfile;
     ReadActiveProfile();
+    // A profile key pressed after the settings program stored its block, and read here
+    // before the poll reports it, leaves the profile event nothing new to tell: the
+    // settings window hears of it now. A block the registry could not take keeps an old
+    // profile, which the monitor already told: that is not told again.
+    if (m_settings.curProfile != stored && m_settings.curProfile != believed) TellSettingsWindowProfileChanged();
     return 1;
 }
 

@@ -128,12 +128,15 @@ TEST_F(MonitorProgramTest, NoAutomaticSwitchWhileNoProfileIsCurrent)
     // The registration's reload read profile 1; this one cannot.
     ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_ACTIVE_PROFILE));
     reloadMonitor();
+    // The registration's reload found the keyboard on a profile the stored block does
+    // not name, and may have said so; only a switch would tell more.
+    const int toldBefore = standIn.profileChanged;
 
     testsupport::ChildProcess foreground(copyTestProgram(L"monitor_foreground_program.exe", L"game.exe"));
     HWND window = testsupport::WaitForProcessWindow(foreground.id(), L"MonitorTestForeground", 10s);
     ASSERT_NE(window, nullptr);
     testsupport::PumpMessages(1600ms);
-    EXPECT_EQ(standIn.profileChanged, 0);
+    EXPECT_EQ(standIn.profileChanged, toldBefore);
     EXPECT_EQ(countRequests(IOCTL_KB_SELECT_PROFILE), 0u);
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     foreground.wait(5s);

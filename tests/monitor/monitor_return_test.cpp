@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include "case_name.h"
 #include "kb_control_codes.h"
+#include "keyboard_lock.h"
+#include "shared_names.h"
 #include "monitor_fixture.h"
 
 using namespace std::chrono_literals;
@@ -151,6 +153,36 @@ TEST_F(MonitorReturnTest, APressReadBeforeThePullIsForgottenOnTheReturn)
         << "the press after the return did not act";
     testsupport::PumpMessages(200ms);
     EXPECT_EQ(program.runs(), 2);
+}
+
+// A reload the settings program asked for before the user pressed a profile key may be
+// handled after the press and before the poll reports it: the reload then finds the new
+// profile, and the profile event that follows finds nothing new. The settings window,
+// which stored the old profile, must still hear of the switch, once.
+TEST_F(MonitorReturnTest, AProfileKeyPressedWhileAReloadIsPendingIsToldOnce)
+{
+    auto settings = emptySettings();
+    settings->curProfile = 1;
+    storeSettings(*settings);
+    ASSERT_TRUE(keyboard.setActive(1));
+    startMonitor();
+    registerSettingsWindow(standIn.window());
+    ASSERT_EQ(standIn.profileChanged, 0);
+
+    {
+        // The monitor takes the reload and waits on the lock to read the active profile;
+        // its poll, on the same thread, waits with it. The press lands meanwhile.
+        const KeyboardSequenceLock lock;
+        ASSERT_TRUE(lock.held());
+        ASSERT_TRUE(::PostMessageW(monitorWindow, WM_MON_RELOADSETTING, 0, 0));
+        testsupport::PumpMessages(300ms);
+        ASSERT_TRUE(keyboard.inject(KBEVENT_PROFILE_FIRST + 2));
+    }
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return keyboardState().event == 0; }, 5s)) << "the press was not polled";
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return standIn.profileChanged == 1; }, 5s))
+        << "the settings window was not told of the switch to profile 3";
+    testsupport::PumpMessages(300ms);
+    EXPECT_EQ(standIn.profileChanged, 1) << "told more than once";
 }
 
 }  // namespace
