@@ -15,6 +15,8 @@ public:
     enum OpenFlags : UINT {
         modeRead = 0x0000,
         shareExclusive = 0x0010,
+        // The open may also remove the file (DeleteOnClose).
+        modeDelete = 0x00100000,
     };
 
     CFile() = default;
@@ -28,6 +30,9 @@ public:
     // Reads up to `count` bytes; returns how many were read, 0 at the end of the file.
     // Throws CFileException when the read fails.
     UINT Read(void *buffer, UINT count);
+    // Marks the open file to be removed when it is closed: the file this object has open,
+    // whatever its name leads to by then. Needs modeDelete; FALSE when refused.
+    BOOL DeleteOnClose();
     void Close() { file_.reset(); }
     // The open file's handle; NULL while none is open.
     operator HANDLE() const { return file_.get(); }

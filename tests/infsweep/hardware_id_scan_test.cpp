@@ -106,4 +106,30 @@ TEST(HardwareIdScan, AgreesWithTheByteByByteTestOnRandomFiles)
     EXPECT_LT(found, 19000);
 }
 
+// Long files with the id's second and third characters everywhere, in runs and at every
+// place of a read, fed in reads of the sweep's size and of random sizes: the scan, which
+// passes over such bytes many at a time, must agree with the byte-by-byte test.
+TEST(HardwareIdScan, AgreesWithTheByteByByteTestOnLongFilesInLongReads)
+{
+    std::mt19937 random(20261217);
+    // Parts of the id everywhere; the whole id, often right after them, now and then.
+    const std::vector<std::string> words = {"S", "SB", "SSB", "x", "xxxxxxxxxxxxxxx", kId.substr(0, 9),
+                                            kId.substr(1, 19), "SB\\VID_04D9&P", "\\"};
+    int found = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string bytes;
+        const size_t length = random() % 3000;
+        while (bytes.size() < length)
+            bytes += random() % 300 ? words[random() % words.size()] : random() % 2 ? kId : kId.substr(1);
+        std::vector<size_t> pieces;
+        if (round % 2) pieces.push_back(512);
+        for (int k = 0; k < 8; ++k) pieces.push_back(1 + random() % 600);
+        const bool expected = ReferenceScan(bytes);
+        found += expected;
+        ASSERT_EQ(ScanInPieces(bytes, pieces), expected) << testing::PrintToString(bytes);
+    }
+    EXPECT_GT(found, 400);
+    EXPECT_LT(found, 3600);
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
-// InfSweep.exe run as a child process against files in the test prefix's own Windows
-// INF folder.
+// What InfSweep.exe deletes from the test prefix's own Windows INF folder, and what it
+// leaves.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
@@ -7,66 +7,13 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "file_system_link.h"
+#include "inf_sweep_fixture.h"
 #include "test_process.h"
 #include "unique_handle.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-const std::string kId = "USB\\VID_04D9&PID_0508";
-
-std::wstring InfFolder()
-{
-    wchar_t windows[MAX_PATH] = {};
-    const UINT length = ::GetWindowsDirectoryW(windows, MAX_PATH);
-    return std::wstring(windows, length) + L"\\inf";
-}
-
-bool Exists(const std::wstring &path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-std::string Utf16Bytes(const std::string &text)
-{
-    std::string bytes;
-    for (char c : text) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
-// `text` placed so that it starts at byte `offset` of a file of filler lines.
-std::string At(size_t offset, const std::string &text, size_t totalSize = 0)
-{
-    std::string bytes;
-    while (bytes.size() < offset) bytes += "; filler line of an inf file\r\n";
-    bytes.resize(offset);
-    bytes += text;
-    while (bytes.size() < totalSize) bytes += "\r\n";
-    return bytes;
-}
-
-std::string InfText(const std::string &hardwareId)
-{
-    return "[Version]\r\nSignature=\"$Windows NT$\"\r\nClass=Keyboard\r\n\r\n[Manufacturer]\r\n%Maker%=Models\r\n\r\n"
-           "[Models]\r\n%Keyboard%=Install," +
-           hardwareId + "\r\n\r\n[Strings]\r\nMaker=\"Maker\"\r\nKeyboard=\"Gaming keyboard\"\r\n";
-}
-
-// The file's bytes (through a link, what it leads to); empty when it cannot be read.
-std::string FileBytes(const std::wstring &path)
-{
-    std::string bytes;
-    classlib::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                              OPEN_EXISTING, 0, nullptr));
-    if (file) {
-        char buffer[65536];
-        DWORD read = 0;
-        while (::ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
-    }
-    return bytes;
-}
+using namespace infsweeptest;
 
 // Every file below `folder`, by path relative to it, with its bytes. Links are listed
 // but not entered.
@@ -87,56 +34,6 @@ void ReadTree(const std::wstring &folder, const std::wstring &prefix, std::map<s
         tree[prefix + name] = FileBytes(path);
     } while (::FindNextFileW(search.get(), &entry));
 }
-
-class InfSweepTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        for (auto it = createdFiles_.rbegin(); it != createdFiles_.rend(); ++it) ::DeleteFileW(it->c_str());
-        for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it) ::RemoveDirectoryW(it->c_str());
-    }
-
-    // Creates `relative` (below the INF folder, with any folders it needs) holding `bytes`.
-    std::wstring placeFile(const std::wstring &relative, const std::string &bytes)
-    {
-        return placeFileAt(InfFolder() + L"\\" + relative, bytes);
-    }
-
-    std::wstring placeFileAt(const std::wstring &path, const std::string &bytes)
-    {
-        for (size_t slash = path.find(L'\\', 3); slash != std::wstring::npos; slash = path.find(L'\\', slash + 1))
-            makeFolder(path.substr(0, slash));
-        classlib::UniqueHandle file(
-            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        EXPECT_TRUE(file) << "cannot create fixture file, error " << ::GetLastError();
-        DWORD written = 0;
-        if (!bytes.empty()) {
-            EXPECT_TRUE(::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-        }
-        createdFiles_.push_back(path);
-        return path;
-    }
-
-    void makeFolder(const std::wstring &folder)
-    {
-        if (Exists(folder)) return;
-        ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr)) << "error " << ::GetLastError();
-        createdFolders_.push_back(folder);
-    }
-
-    // Runs the cleaner to its end and expects its exit code 0.
-    static void runSweep()
-    {
-        testsupport::ChildProcess sweep(testsupport::DistFolder() + L"InfSweep.exe");
-        ASSERT_TRUE(sweep.started()) << "InfSweep.exe did not start, error " << sweep.startError();
-        const auto exitCode = sweep.wait(60s);
-        ASSERT_TRUE(exitCode.has_value()) << "InfSweep.exe did not end";
-        EXPECT_EQ(*exitCode, 0u);
-    }
-
-    std::vector<std::wstring> createdFiles_;
-    std::vector<std::wstring> createdFolders_;
-};
 
 struct SweepCase {
     const wchar_t *relativePath;
@@ -251,68 +148,6 @@ TEST_F(InfSweepTest, EndsNormallyWithoutAnInfFolder)
         EXPECT_FALSE(Exists(folder));
     }
     EXPECT_TRUE(Exists(folder));
-}
-
-class InfSweepLinkTest : public InfSweepTest {
-protected:
-    void TearDown() override
-    {
-        for (const auto &link : links_) infsweeptest::RemoveLink(link);
-        InfSweepTest::TearDown();
-    }
-
-    // A folder beside the Windows folder, out of the INF tree, holding one matching file.
-    std::wstring placeOutside(const std::wstring &fileName)
-    {
-        wchar_t windows[MAX_PATH] = {};
-        ::GetWindowsDirectoryW(windows, MAX_PATH);
-        return placeFileAt(std::wstring(windows, 3) + L"q9sweep_outside\\" + fileName, InfText(kId));
-    }
-
-    std::wstring linkPath(const std::wstring &name)
-    {
-        links_.push_back(InfFolder() + L"\\" + name);
-        return links_.back();
-    }
-
-private:
-    std::vector<std::wstring> links_;
-};
-
-TEST_F(InfSweepLinkTest, DoesNotFollowALinkOutOfTheInfFolder)
-{
-    const auto outside = placeOutside(L"oem70.inf");
-    const auto inside = placeFile(L"oem71.inf", InfText(kId));
-    const std::wstring outsideFolder = outside.substr(0, outside.rfind(L'\\'));
-    const std::wstring link = linkPath(L"q9link");
-
-    const std::string how = infsweeptest::MakeDirectoryLink(link, outsideFolder);
-    if (how.empty()) GTEST_SKIP() << "this system makes no directory link that shows as a reparse point";
-    RecordProperty("link", how);
-    ASSERT_TRUE(Exists(link + L"\\oem70.inf")) << "the link (" << how << ") does not lead to the outside folder";
-
-    runSweep();
-
-    EXPECT_TRUE(Exists(outside)) << "the sweep went through the " << how;
-    EXPECT_FALSE(Exists(inside));
-}
-
-TEST_F(InfSweepLinkTest, PassesOverAFileLinkToAFileOutside)
-{
-    const auto outside = placeOutside(L"ext_target.inf");
-    const auto inside = placeFile(L"oem72.inf", InfText(kId));
-    const std::wstring link = linkPath(L"ext_link.inf");
-
-    const std::string how = infsweeptest::MakeFileLink(link, outside);
-    if (how.empty()) GTEST_SKIP() << "this system makes no file link that shows as a reparse point";
-    RecordProperty("link", how);
-    ASSERT_EQ(FileBytes(link), InfText(kId)) << "the link (" << how << ") does not lead to the outside file";
-
-    runSweep();
-
-    EXPECT_EQ(FileBytes(outside), InfText(kId)) << "the sweep deleted through the " << how;
-    EXPECT_EQ(FileBytes(link), InfText(kId)) << "the link is passed over, not removed";
-    EXPECT_FALSE(Exists(inside));
 }
 
 }  // namespace
