@@ -224,7 +224,7 @@ TEST_F(EveryProfile, AResetAllRegistersWithTheMonitorOnce)
     ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
     PumpMessages(300ms);
     EXPECT_EQ(monitor->receivedOf(WM_MON_REGISTERSETTING).size(), 1u);
-    EXPECT_EQ(keyboardState().active, 1);
+    EXPECT_EQ(keyboardState().active, 2);  // reset all chooses no profile
 }
 
 // When nothing reached the keyboard (it refuses every request from the write's first),

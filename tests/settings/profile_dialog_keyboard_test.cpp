@@ -112,6 +112,7 @@ TEST_F(ProfileDialog, AProfileSwitchWhileOpenIsFollowedAndOkWithNothingChangedSt
     EXPECT_EQ(SelectedRow(L"profile_switch_followed"), 3);
     // An export now writes the record as the keyboard holds it now.
     const std::wstring exported = std::wstring(kFolder) + L"after switch.Q9";
+    ::DeleteFileW(exported.c_str());  // left by an earlier run, it would bring the replace question
     ChooseFile(kExport, exported);
     const std::vector<BYTE> file = FileBytes(exported);
     ASSERT_EQ(file.size(), sizeof(tagQ9_PROFILEINFO));
