@@ -150,6 +150,8 @@ TEST_F(EveryProfile, ARowThatIsNotActiveIsExportedAndPutBackAsTheKeyboardHoldsIt
     ClickRow(1, kLabelX);
     const std::wstring exported = std::wstring(kFolder) + L"row1.Q9";
     ChooseFile(kExport, exported);
+    // The program writes the file once its file dialog has gone, which a busy machine delays.
+    PumpUntil([&] { return FileBytes(exported).size() >= sizeof(tagQ9_PROFILEINFO); }, 5s);
     const std::vector<BYTE> file = FileBytes(exported);
     ASSERT_EQ(file.size(), sizeof(tagQ9_PROFILEINFO));
     EXPECT_EQ(Bytes(file.data(), 640), Bytes(held.profiles[0].keyTable, 640)) << "the export's key table";

@@ -503,6 +503,8 @@ TEST_P(TransferSwitchWhileOpen, ActsOnTheRowHighlightedWhenItsButtonWasPressed)
     EXPECT_EQ(SelectedRow(L"transfer_switch_selected"), 3) << "the dialog does not follow the switch";
 
     if (exporting) {
+        // The program writes the file once its file dialog has gone, which a busy machine delays.
+        PumpUntil([&] { return FileBytes(path).size() >= sizeof(tagQ9_PROFILEINFO); }, 5s);
         const std::vector<BYTE> file = FileBytes(path);
         ASSERT_EQ(file.size(), sizeof(tagQ9_PROFILEINFO));
         tagQ9_PROFILEINFO written{};
