@@ -86,6 +86,21 @@ bool KeyboardProfiles::ReadWithRetry(tagQ9_SETTINGINFO &into, unsigned which)
 bool KeyboardProfiles::Apply(const Edit &edit)
 {
     store_.CatchUp();
+    // The monitor follows the keyboard's own switches, not the ones a write makes.
+    const std::uint8_t activeBefore = block_.curProfile;
+    const bool taken = ApplyEdit(edit);
+    if (block_.curProfile != activeBefore) monitorBehind_ = true;
+    return taken;
+}
+
+void KeyboardProfiles::TellMonitor()
+{
+    PostReloadToMonitor();
+    monitorBehind_ = false;
+}
+
+bool KeyboardProfiles::ApplyEdit(const Edit &edit)
+{
     // The monitor is looked for once, before the first request: a change that has begun
     // is never cut short by the missing-monitor exit.
     bool registered = false;
@@ -145,13 +160,18 @@ bool KeyboardProfiles::Apply(const Edit &edit)
 bool KeyboardProfiles::WriteProfiles(tagQ9_SETTINGINFO &next, const std::vector<std::uint8_t> &order,
                                      std::vector<std::uint8_t> &sent, bool &reached)
 {
-    if (order.empty()) return ActivateCurrentProfile(next, reached);
+    // Each profile's write makes it active; the keyboard then goes back to the profile
+    // the change is to end on, so that a switch the user made stands.
+    const std::uint8_t endActive = next.curProfile;
     for (std::uint8_t number : order) {
         next.curProfile = number;
         sent.push_back(number);
-        if (!WriteAndActivateProfile(next, reached)) return false;
+        const bool written = WriteAndActivateProfile(next, reached);
+        next.curProfile = endActive;
+        if (!written) return false;
     }
-    return true;
+    if (!order.empty() && order.back() == endActive) return true;
+    return ActivateCurrentProfile(next, reached);
 }
 
 bool KeyboardProfiles::PutBack(const std::vector<std::uint8_t> &sent)

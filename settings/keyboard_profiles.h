@@ -48,16 +48,24 @@ public:
     bool ReadIfUnknown();
 
     // Applies a change made for the keyboard. `edit` gets a copy of the block as the
-    // keyboard holds it now, changes it and answers the profiles to write, in order (the
-    // last ends active). No profiles: only the copy's curProfile is made active when it
-    // differs, and records changed beside the keyboard's data are stored. True when the
-    // keyboard and the registry took the whole change; false when there was nothing to
-    // change, or when both keep (or were put back to) what they held and the user has
-    // been told.
+    // keyboard holds it now, changes it and answers the profiles to write, in order. The
+    // keyboard ends on the copy's curProfile, which the edit leaves as it is unless the
+    // user chose another active profile. No profiles: only that curProfile is made active
+    // when it differs, and records changed beside the keyboard's data are stored. True
+    // when the keyboard and the registry took the whole change; false when there was
+    // nothing to change, or when both keep (or were put back to) what they held and the
+    // user has been told.
     using Edit = std::function<std::vector<std::uint8_t>(tagQ9_SETTINGINFO &next)>;
     bool Apply(const Edit &edit);
 
+    // A change left the keyboard on another active profile than the one it was on, which
+    // the monitor knows nothing of until it is told.
+    bool MonitorBehind() const { return monitorBehind_; }
+    // Has the monitor reload the registry's block and the keyboard's active profile.
+    void TellMonitor();
+
 private:
+    bool ApplyEdit(const Edit &edit);
     // Reads the profiles of `which` (bits as for ReadListedProfiles) into `into`, once
     // more when the keyboard refuses; the active profile counts as known afterwards
     // exactly when one of the two reads succeeded.
@@ -78,4 +86,5 @@ private:
     SettingsStore store_{block_};
     HWND owner_ = nullptr;
     bool activeKnown_ = false;  // the last read of the keyboard succeeded
+    bool monitorBehind_ = false;
 };

@@ -52,7 +52,7 @@ public:
     LRESULT OnProfileChanged(WPARAM wParam = 0, LPARAM lParam = 0);
     // The picture and an open profile dialog take the block as it is now, and the monitor
     // is asked to reload it unless `reloadMonitor` is false (nothing the monitor plays
-    // changed).
+    // changed) and the keyboard is on the active profile the monitor knows.
     void ShowKeyboardProfiles(bool reloadMonitor = true);
 
 protected:

@@ -13,12 +13,15 @@ void CQ9SettingDlg::OnKeyButton(int keyIndex)
     const std::uint8_t number = ProfileForNewDialog();
     if (!number) return;
     CSingleKeySettingDlg dialog(this);
-    dialog.m_newKey = KeyCodeToVirtualKey(m_settings.profiles[number - 1].keyTable[keyIndex]);
+    const std::uint32_t shown = KeyCodeToVirtualKey(m_settings.profiles[number - 1].keyTable[keyIndex]);
+    dialog.m_newKey = shown;
     dialog.m_defaultKey = KeyCodeToVirtualKey(DefaultKeyTable[keyIndex]);
     m_pActiveDialog = &dialog;
     const INT_PTR result = dialog.DoModal();
     m_pActiveDialog = nullptr;
-    if (result != IDOK) return;
+    // What the dialog showed may be the registry's copy of a keyboard that could not be
+    // read: only a key the user chose is written, never the one it opened with.
+    if (result != IDOK || dialog.m_newKey == shown) return;
 
     const tagQ9_KEYCODE chosen = VirtualKeyToKeyCode(dialog.m_newKey);
     m_keyboard.Apply([&](tagQ9_SETTINGINFO &next) -> std::vector<std::uint8_t> {

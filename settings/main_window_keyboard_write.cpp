@@ -2,7 +2,6 @@
 // now is for. Every change reaches the keyboard through m_keyboard.
 #include "main_window.h"
 
-#include "monitor_link.h"
 #include "profile_dialog.h"
 
 std::uint8_t CQ9SettingDlg::ProfileForNewDialog()
@@ -17,5 +16,7 @@ void CQ9SettingDlg::ShowKeyboardProfiles(bool reloadMonitor)
     UpdateMacroKeyLabels();
     UpdateProfileButton();
     if (m_pProfileDialog) m_pProfileDialog->FollowKeyboard(m_settings);
-    if (reloadMonitor) PostReloadToMonitor();
+    // The monitor runs the active profile's macro-key programs: it is told whenever a
+    // change left the keyboard on a profile it has not heard of, whatever changed.
+    if (reloadMonitor || m_keyboard.MonitorBehind()) m_keyboard.TellMonitor();
 }

@@ -181,9 +181,26 @@ void CBmpProfileDlg::FollowKeyboard(const tagQ9_SETTINGINFO &block)
         for (int slot = 0; slot < MACROKEY_COUNT; ++slot)
             profiles[row].keyFuncs[slot].devMacro = block.profiles[row].keyFuncs[slot].devMacro;
     }
-    if (!rowChosen_ && block.curProfile >= 1 && block.curProfile <= PROFILE_COUNT)
-        selectedProfile = block.curProfile;
+    if (!rowChosen_ && block.curProfile >= 1 && block.curProfile <= PROFILE_COUNT) {
+        if (transferRunning_)
+            followedProfile_ = block.curProfile;
+        else
+            selectedProfile = block.curProfile;
+    }
     if (m_hWnd) UpdateRows();
+}
+
+void CBmpProfileDlg::RunTransfer(void (CBmpProfileDlg::*transfer)())
+{
+    // A transfer acts on the row highlighted when its button was pressed: a switch on
+    // the keyboard while the file dialog is open moves the highlight once it is over.
+    transferRunning_ = true;
+    (this->*transfer)();
+    transferRunning_ = false;
+    if (!followedProfile_) return;
+    if (!rowChosen_) selectedProfile = followedProfile_;
+    followedProfile_ = 0;
+    UpdateRows();
 }
 
 void CBmpProfileDlg::TakeNames()
@@ -196,9 +213,9 @@ BOOL CBmpProfileDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     HWND from = reinterpret_cast<HWND>(lParam);
     if (from && from == importButton_.m_hWnd) {
-        OnImportProfile();
+        RunTransfer(&CBmpProfileDlg::OnImportProfile);
     } else if (from && from == exportButton_.m_hWnd) {
-        OnExportProfile();
+        RunTransfer(&CBmpProfileDlg::OnExportProfile);
     } else if (from && from == okButton_.m_hWnd) {
         TakeNames();
         OnOK();

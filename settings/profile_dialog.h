@@ -68,6 +68,9 @@ private:
         CProfileMenuBtn end;
     };
 
+    // Runs an import or export on the selected row; the keyboard's switches meanwhile
+    // move the selection only afterwards.
+    void RunTransfer(void (CBmpProfileDlg::*transfer)());
     void UpdateRow(int row);
     void CreateRow(int row);
     void TakeNames();
@@ -80,6 +83,8 @@ private:
     void ReportNoRowSelected();
 
     bool rowChosen_ = false;  // the user has selected a row
+    bool transferRunning_ = false;  // an import or export is asking for its file
+    int followedProfile_ = 0;       // the keyboard's profile, switched to meanwhile
     std::unique_ptr<Gdiplus::Bitmap> images_[IMAGE_COUNT];
     CBitmap sheets_[3];  // normal, over, down, for the CBitmapBtn buttons
     CBitmapBtn importButton_, exportButton_, okButton_, cancelButton_, closeButton_;

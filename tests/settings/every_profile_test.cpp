@@ -150,6 +150,8 @@ TEST_F(EveryProfile, ARowThatIsNotActiveIsExportedAndPutBackAsTheKeyboardHoldsIt
     ClickRow(1, kLabelX);
     const std::wstring exported = std::wstring(kFolder) + L"row1.Q9";
     ChooseFile(kExport, exported);
+    // The program writes the file once its file dialog has gone, which a busy machine delays.
+    PumpUntil([&] { return FileBytes(exported).size() >= sizeof(tagQ9_PROFILEINFO); }, 5s);
     const std::vector<BYTE> file = FileBytes(exported);
     ASSERT_EQ(file.size(), sizeof(tagQ9_PROFILEINFO));
     EXPECT_EQ(Bytes(file.data(), 640), Bytes(held.profiles[0].keyTable, 640)) << "the export's key table";
@@ -224,7 +226,7 @@ TEST_F(EveryProfile, AResetAllRegistersWithTheMonitorOnce)
     ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
     PumpMessages(300ms);
     EXPECT_EQ(monitor->receivedOf(WM_MON_REGISTERSETTING).size(), 1u);
-    EXPECT_EQ(keyboardState().active, 1);
+    EXPECT_EQ(keyboardState().active, 2);  // reset all chooses no profile
 }
 
 // When nothing reached the keyboard (it refuses every request from the write's first),

@@ -209,8 +209,8 @@ protected:
         }
         case Change::Reset: resetProfile(taken.profiles[1]); break;
         case Change::ResetAll:
+            // Reset all chooses no profile: the keyboard stays on the one it is on.
             for (KBSIM_PROFILE &p : taken.profiles) resetProfile(p);
-            taken.active = 1;
             break;
         }
         return taken;

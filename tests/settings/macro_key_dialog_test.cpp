@@ -797,7 +797,7 @@ TEST_F(MacroKeyDialog, TheFirstRecordedEventOfAReopenedMacroGetsNoDelay)
 
 // A profile switch on the keyboard while the dialog is open: the record, the key-table
 // entry and the comparison of the entry all belong to the profile the dialog was opened
-// on, and the keyboard ends on it; the profile switched to keeps its own G1.
+// on; the profile switched to keeps its own G1, and the keyboard stays on it.
 TEST_F(MacroKeyDialog, AProfileSwitchWhileOpenPutsRecordAndEntryIntoTheProfileItOpenedOn)
 {
     const Bytes keyB{0x00, 0x05, 0x00, 0x00};
@@ -820,14 +820,14 @@ TEST_F(MacroKeyDialog, AProfileSwitchWhileOpenPutsRecordAndEntryIntoTheProfileIt
     Finish(MACRO_BTN_OK);
 
     const KBSIM_STATE state = keyboardState();
-    ASSERT_EQ(state.active, 1);
+    EXPECT_EQ(state.active, 2) << "the keyboard does not stay on the profile switched to";
     const Bytes entry(&state.profiles[0].keyTable[kG1Position * 4],
                       &state.profiles[0].keyTable[kG1Position * 4] + 4);
     EXPECT_EQ(entry, fixture::DefaultCodeBytes(kG1Position)) << "the macro key would not play its macro";
     EXPECT_EQ(Bytes(&state.profiles[0].macroData[0], &state.profiles[0].macroData[0] + 96),
               Area(1, {0x00, 0x06, 0x80, 0x06}));
     const tagQ9_SETTINGINFO block = storedSettings();
-    EXPECT_EQ(block.curProfile, 1);
+    EXPECT_EQ(block.curProfile, 2);
     EXPECT_EQ(block.profiles[0].keyFuncs[0].funcMode, MACROKEY_MODE_MACRO);
     EXPECT_EQ(std::wstring(block.profiles[0].keyFuncs[0].label), L"C C ");
     // Profile 2 keeps its macro X and its entry, on the keyboard and in the registry.
@@ -836,6 +836,41 @@ TEST_F(MacroKeyDialog, AProfileSwitchWhileOpenPutsRecordAndEntryIntoTheProfileIt
     EXPECT_EQ(Bytes(&state.profiles[1].macroData[0], &state.profiles[1].macroData[0] + 96), macroX);
     EXPECT_EQ(std::wstring(block.profiles[1].keyFuncs[0].label), L"");
     EXPECT_EQ(Code(block.profiles[1].keyTable[kG1Position]), keyB);
+}
+
+// The keyboard's G1 plays B where the registry records it playing A, under no label. The
+// first four key-table reads are refused (the start's two, and two as the dialog opens),
+// so the dialog shows the registry's macro; its OK, with nothing edited, builds the label
+// anew. Only that label is taken: the keyboard keeps playing B, and the record holds it.
+TEST_F(MacroKeyDialog, AnOkOnTheRegistrysCopyChangesOnlyWhatTheDialogChanged)
+{
+    const Bytes playsA = Area(1, {0x00, 0x04, 0x80, 0x04});
+    const Bytes playsB = Area(1, {0x00, 0x05, 0x80, 0x05});
+    tagQ9_KEYFUNCINFO record{};
+    record.funcMode = MACROKEY_MODE_MACRO;
+    std::memcpy(&record.devMacro, playsA.data(), 96);
+    StoreRecord(0, record);
+    SetKeyboard(0, playsB);
+    ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_KEY_TABLE, 1, 4));
+    ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
+    monitor = std::make_unique<MonitorStandIn>();
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(closeMainWindowMessage(std::chrono::seconds(8)).has_value()) << "the start's refused read was not told";
+
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Steps(), (std::vector<std::wstring>{L"A", L"A"})) << "the dialog did not open on the registry's copy";
+    Finish(MACRO_BTN_OK);
+    DWORD_PTR ignored = 0;
+    ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
+
+    EXPECT_EQ(KeyboardArea(0), playsB) << "the registry's macro was written over the keyboard's";
+    EXPECT_EQ(KeyboardEntry(0), fixture::DefaultCodeBytes(kG1Position));
+    const tagQ9_KEYFUNCINFO after = StoredRecord(0);
+    EXPECT_EQ(Bytes(reinterpret_cast<const std::uint8_t *>(&after.devMacro),
+                    reinterpret_cast<const std::uint8_t *>(&after.devMacro) + 96),
+              playsB);
+    EXPECT_EQ(after.funcMode, MACROKEY_MODE_MACRO);
+    EXPECT_EQ(std::wstring(after.label), L"A A ");
 }
 
 TEST_F(MacroKeyDialog, ABasicCommandIsWrittenAsItsShortcutMacroEvenWhenOpenedAndConfirmedUnchanged)

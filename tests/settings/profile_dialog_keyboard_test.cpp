@@ -112,7 +112,10 @@ TEST_F(ProfileDialog, AProfileSwitchWhileOpenIsFollowedAndOkWithNothingChangedSt
     EXPECT_EQ(SelectedRow(L"profile_switch_followed"), 3);
     // An export now writes the record as the keyboard holds it now.
     const std::wstring exported = std::wstring(kFolder) + L"after switch.Q9";
+    ::DeleteFileW(exported.c_str());  // left by an earlier run, it would bring the replace question
     ChooseFile(kExport, exported);
+    // The program writes the file once its file dialog has gone, which a busy machine delays.
+    PumpUntil([&] { return FileBytes(exported).size() >= sizeof(tagQ9_PROFILEINFO); }, std::chrono::seconds(5));
     const std::vector<BYTE> file = FileBytes(exported);
     ASSERT_EQ(file.size(), sizeof(tagQ9_PROFILEINFO));
     EXPECT_EQ(std::memcmp(file.data(), state.profiles[2].keyTable, 640), 0) << "the export is the dialog's old copy";

@@ -5,6 +5,7 @@
 
 #include "default_key_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -306,6 +307,32 @@ TEST_F(SingleKeyDialog, TheKeyAlreadyShownChangesNothing)
     PumpMessages(std::chrono::milliseconds(500));
     EXPECT_TRUE(requestCodes().empty());
     EXPECT_TRUE(monitor->received().empty());
+}
+
+// The keyboard's F5 sends C where the registry records F5. The first four key-table
+// reads are refused (the start's two, and two as the dialog opens), so the dialog shows
+// the registry's F5; OK without a key pressed writes nothing, and the keyboard keeps C.
+TEST_F(SingleKeyDialog, OkWithNoKeyChosenOnTheRegistrysCopyWritesNothing)
+{
+    const auto sendsC = Code(0x00, 0x06, 0x00, 0x00);
+    SetKeyboardEntry(kF5, tagQ9_KEYCODE{0x00, {0x06, 0x00, 0x00}});
+    ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_GET_KEY_TABLE, 1, 4));
+    ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
+    monitor = std::make_unique<MonitorStandIn>();
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(closeMainWindowMessage(std::chrono::seconds(8)).has_value()) << "the start's refused read was not told";
+
+    HWND dialog = OpenKey(kF5);
+    ASSERT_NE(dialog, nullptr);
+    Click(dialog, SINGLEKEY_OK);
+    ASSERT_TRUE(WaitClosed(dialog));
+    DWORD_PTR ignored = 0;
+    ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
+    PumpMessages(std::chrono::milliseconds(300));
+
+    EXPECT_EQ(KeyboardEntry(kF5), sendsC) << "the registry's F5 was written over the keyboard's C";
+    const auto codes = requestCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), IOCTL_KB_SET_KEY_TABLE), 0);
 }
 
 TEST_F(SingleKeyDialog, RestoringTheDefaultWritesItBackAndClearsTheMark)

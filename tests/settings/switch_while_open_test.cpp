@@ -1,10 +1,14 @@
 // The keyboard switches profiles while a dialog of the settings program is open, and the
 // program reads the new profile back: what the dialog then confirms changes only what
-// the user changed in it, on the profile the user meant, and the keyboard and the
-// registry end holding the same data.
+// the user changed in it, on the profile the user meant, the keyboard stays on the
+// profile the user put it on, and the keyboard and the registry end holding the same
+// data. The real monitor relays the keyboard's profile keys, so it must know which
+// profile the keyboard is on after every change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "key_codes.h"
 #include "keyboard_step_fixture.h"
 #include "layout_rects.h"
+#include "macro_layout.h"
 #include "main_window_layout.h"
 #include "profile_dialog_fixture.h"
 #include "shared_names.h"
@@ -41,7 +46,110 @@ std::vector<std::uint8_t> Entry(const tagQ9_PROFILEINFO &profile, int position)
     return SettingsProgramTest::CodeBytes(profile.keyTable[position]);
 }
 
-using SwitchWhileOpen = KeyboardStepTest;
+// The monitor's exit command, as its notification-area menu sends it.
+constexpr UINT kMonitorExitCommand = 0x6001;
+
+class SwitchWhileOpen : public KeyboardStepTest {
+protected:
+    void TearDown() override
+    {
+        // The program first: the monitor's going away would close it.
+        if (program && !program->wait(0ms)) {
+            if (window) ::PostMessageW(window, WM_CLOSE, 0, 0);
+            if (!program->wait(5s)) program->terminate();
+        }
+        if (monitorProcess) {
+            if (monitorWindow && ::IsWindow(monitorWindow))
+                ::PostMessageW(monitorWindow, WM_COMMAND, kMonitorExitCommand, 0);
+            if (!monitorProcess->wait(10s)) monitorProcess->terminate();
+            monitorProcess.reset();
+        }
+        KeyboardStepTest::TearDown();
+    }
+
+    // The keyboard and the registry value as given, then the real monitor and the
+    // program, settled.
+    void StartWith(const KBSIM_STATE &keyboardStart, const tagQ9_SETTINGINFO &stored)
+    {
+        setKeyboardState(keyboardStart);
+        const auto *bytes = reinterpret_cast<const BYTE *>(&stored);
+        WriteSettingsValue(std::vector<BYTE>(bytes, bytes + sizeof stored));
+        ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
+        monitorProcess = std::make_unique<ChildProcess>(DistFolder() + L"Q9Mon.exe");
+        ASSERT_TRUE(monitorProcess->started()) << "cannot start the monitor, error " << monitorProcess->startError();
+        monitorWindow = WaitForWindow(MONITOR_WINDOW_NAME, nullptr, 10s);
+        ASSERT_NE(monitorWindow, nullptr) << "the monitor's window did not appear";
+        DWORD_PTR ignored = 0;
+        ASSERT_TRUE(::SendMessageTimeoutW(monitorWindow, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored));
+        ASSERT_TRUE(startProgram());
+        PumpMessages(500ms);
+        WaitForMainWindow();
+        ASSERT_EQ(storedSettings().curProfile, keyboardStart.active) << "the program's start did not read the keyboard";
+        clearLog();
+    }
+
+    // The profile key of `profile` pressed on the keyboard: the monitor tells the
+    // settings window, which reads it back.
+    void SwitchKeyboardTo(std::uint8_t profile)
+    {
+        WaitForMonitorQueue();
+        const std::size_t logged = requestLog().size();
+        ASSERT_TRUE(keyboard.inject(0x20F0u + profile));
+        const bool followed = PumpUntil([&] { return storedSettings().curProfile == profile; }, 8s);
+        if (!followed) {
+            const auto log = requestLog();
+            std::string since;
+            for (std::size_t i = logged; i < log.size(); ++i)
+                if (log[i].code != IOCTL_KB_GET_EVENT) since += std::to_string(log[i].code & 0xFFF) + (log[i].failed ? "! " : " ");
+            const KBSIM_STATE state = keyboardState();
+            ADD_FAILURE() << "the settings window did not follow the keyboard to profile " << int(profile)
+                          << "; keyboard active " << int(state.active) << ", event pending " << state.event
+                          << ", requests since: " << since;
+            return;
+        }
+        WaitForMainWindow();
+    }
+
+    // The monitor has handled every message posted to it so far. Its poll of the keyboard
+    // runs only while no posted message waits, so an event that means nothing to it is
+    // taken only after them. (A reload still waiting when a profile key is pressed would
+    // read the new profile as the one it knows, and the key would be told to nobody.)
+    void WaitForMonitorQueue()
+    {
+        constexpr std::uint32_t kEventOfNoKey = 0x20FF;
+        ASSERT_TRUE(keyboard.inject(kEventOfNoKey));
+        ASSERT_TRUE(PumpUntil([&] { return keyboardState().event == 0; }, 5s)) << "the monitor did not poll";
+    }
+
+    // The main window answers once the handler that runs in it has ended.
+    void WaitForMainWindow()
+    {
+        DWORD_PTR ignored = 0;
+        ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
+    }
+
+    // The keyboard is on `profile`, as the registry and the monitor have it: that
+    // profile's key, pressed first, tells the settings window nothing, and the key of
+    // another profile after it is followed by the settings window (one read-back).
+    void ExpectOnProfileAsTheMonitorKnows(std::uint8_t profile)
+    {
+        ASSERT_EQ(keyboardState().active, profile) << "the keyboard does not stay on the profile the user put it on";
+        ASSERT_EQ(storedSettings().curProfile, profile);
+        WaitForMonitorQueue();
+        clearLog();
+        ASSERT_TRUE(keyboard.inject(0x20F0u + profile));
+        ASSERT_TRUE(PumpUntil([&] { return keyboardState().event == 0; }, 5s)) << "the monitor did not poll";
+        const std::uint8_t other = profile % PROFILE_COUNT + 1;
+        SwitchKeyboardTo(other);
+        const auto codes = requestCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), IOCTL_KB_GET_KEY_TABLE), 1)
+            << "the monitor did not know the keyboard is on profile " << int(profile);
+        SwitchKeyboardTo(profile);
+    }
+
+    std::unique_ptr<ChildProcess> monitorProcess;
+    HWND monitorWindow = nullptr;
+};
 
 enum class Edit { Name, Program, Switch, ImportIntoAnotherRow };
 
@@ -120,6 +228,7 @@ TEST_P(ProfileDialogSwitchWhileOpen, OkWritesEveryTouchedRowAsTheKeyboardHoldsIt
         EXPECT_EQ(std::memcmp(&after.profiles[1], &imported, sizeof imported), 0);
         EXPECT_EQ(Entry(keyboardAfter.profiles[1].keyTable, kKeyA), (std::vector<std::uint8_t>{0x00, 0x1D, 0x00, 0x00}));
         EXPECT_EQ(keyboardAfter.active, 3);
+        ExpectOnProfileAsTheMonitorKnows(3);
         return;
     }
     EXPECT_EQ(keyboardAfter.active, 2);
@@ -137,13 +246,16 @@ TEST_P(ProfileDialogSwitchWhileOpen, OkWritesEveryTouchedRowAsTheKeyboardHoldsIt
     std::memcpy(expected2.programName, after.profiles[1].programName, sizeof expected2.programName);
     expected2.autoSwitch = after.profiles[1].autoSwitch;
     EXPECT_EQ(std::memcmp(&after.profiles[1], &expected2, sizeof expected2), 0);
+    // The row the user worked in is the one selected at OK, which chooses the active profile.
+    ExpectOnProfileAsTheMonitorKnows(2);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEdit, ProfileDialogSwitchWhileOpen, ::testing::ValuesIn(kEditCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Profile 3 is current when Reset is pressed; the keyboard switches to profile 1 while
-// the question is open; OK resets profile 3, and profile 1 keeps its key A.
+// the question is open; OK resets profile 3, profile 1 keeps its key A, and the keyboard
+// stays on profile 1, switched to.
 TEST_F(SwitchWhileOpen, AResetWipesTheProfileCurrentWhenItsButtonWasPressed)
 {
     const std::vector<std::uint8_t> sendsN{0x00, 0x11, 0x00, 0x00};
@@ -168,8 +280,7 @@ TEST_F(SwitchWhileOpen, AResetWipesTheProfileCurrentWhenItsButtonWasPressed)
     SwitchKeyboardTo(1);
     ASSERT_TRUE(ClickWindow(question, 172, 120));  // OK
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(question); }, 5s));
-    PumpUntil([&] { return monitor->receivedOf(WM_MON_RELOADSETTING).size() >= 3; }, 5s);
-    PumpMessages(300ms);
+    WaitForMainWindow();
 
     const KBSIM_STATE keyboardAfter = keyboardState();
     const tagQ9_SETTINGINFO after = storedSettings();
@@ -180,14 +291,15 @@ TEST_F(SwitchWhileOpen, AResetWipesTheProfileCurrentWhenItsButtonWasPressed)
     EXPECT_EQ(std::memcmp(keyboardAfter.profiles[2].keyTable, defaults.data(), 640), 0) << "profile 3 was not reset";
     EXPECT_EQ(Name(after.profiles[2].profileName), L"");
     EXPECT_EQ(Name(after.profiles[1].profileName), L"Game 2");
-    EXPECT_EQ(keyboardAfter.active, 3) << "the keyboard does not end on the profile reset";
     EXPECT_EQ(std::memcmp(keyboardAfter.profiles[1].keyTable, keyboardStart.profiles[1].keyTable, 640), 0);
+    ExpectOnProfileAsTheMonitorKnows(1);
 }
 
-// Profile 3 on the keyboard has key A sending B, where the registry still records A; the
-// single-key dialog opens on F5 with profile 1 current, the keyboard switches to 3, and
-// the user gives F5 the C key: the assignment lands on profile 1, the one the dialog was
-// opened for, the keyboard ends there, and profile 3 keeps what it holds.
+// Profile 3 on the keyboard has key A sending B, where the registry still records A, and
+// F5 sending C; the single-key dialog opens on F5 with profile 1 current, the keyboard
+// switches to 3, and the user gives F5 the C key, as profile 3 has it: the assignment
+// lands on profile 1, the one the dialog was opened for, profile 3 keeps what it holds,
+// and the keyboard stays on profile 3, switched to.
 TEST_F(SwitchWhileOpen, ASingleKeyAssignmentLandsOnTheProfileItWasOpenedFor)
 {
     constexpr int kF5 = 7;  // key position of F5
@@ -195,6 +307,7 @@ TEST_F(SwitchWhileOpen, ASingleKeyAssignmentLandsOnTheProfileItWasOpenedFor)
     KBSIM_STATE keyboardStart = keyboardState();
     keyboardStart.mode = KB_MODE_REQUIRED;
     std::memcpy(&keyboardStart.profiles[2].keyTable[kKeyA * 4], kSendsB.data(), 4);
+    std::memcpy(&keyboardStart.profiles[2].keyTable[kF5 * 4], sendsC.data(), 4);
     tagQ9_SETTINGINFO stored{};
     MakeDefaultSettingsBlock(stored);
     StartWith(keyboardStart, stored);
@@ -208,24 +321,23 @@ TEST_F(SwitchWhileOpen, ASingleKeyAssignmentLandsOnTheProfileItWasOpenedFor)
     const SkinRect &ok = SingleKeyButtonLayout[SINGLEKEY_OK];
     ASSERT_TRUE(ClickWindow(dialog, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2));
     WaitClosed();
-    // The handler has ended once the main window answers.
-    DWORD_PTR ignored = 0;
-    ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
+    WaitForMainWindow();
 
     const KBSIM_STATE keyboardAfter = keyboardState();
     const tagQ9_SETTINGINFO after = storedSettings();
     ExpectKeyboardMatchesRegistry(keyboardAfter, after);
-    EXPECT_EQ(keyboardAfter.active, 1);
-    EXPECT_EQ(Entry(keyboardAfter.profiles[0].keyTable, kF5), sendsC);
+    EXPECT_EQ(Entry(keyboardAfter.profiles[0].keyTable, kF5), sendsC) << "the assignment did not reach profile 1";
     EXPECT_EQ(std::memcmp(keyboardAfter.profiles[2].keyTable, keyboardStart.profiles[2].keyTable, 640), 0)
         << "profile 3 changed";
     EXPECT_EQ(std::memcmp(keyboardAfter.profiles[1].keyTable, keyboardStart.profiles[1].keyTable, 640), 0);
+    ExpectOnProfileAsTheMonitorKnows(3);
 }
 
 // The keyboard switches to profile 3 while the reset-all question is open. A reset all
 // that the keyboard refuses at its second profile is put back to what the keyboard held,
-// the keyboard's profile 2 that the registry never recorded included, on profile 3, the
-// one switched to; one it takes leaves every profile at its defaults with profile 1 active.
+// the keyboard's profile 2 that the registry never recorded included; one it takes
+// leaves every profile at its defaults. Either way the keyboard stays on profile 3, the
+// one switched to.
 TEST_F(SwitchWhileOpen, AResetAllIsPutBackToTheProfileSwitchedToOrEndsOnDefaults)
 {
     KBSIM_STATE keyboardStart = keyboardState();
@@ -246,33 +358,205 @@ TEST_F(SwitchWhileOpen, AResetAllIsPutBackToTheProfileSwitchedToOrEndsOnDefaults
         HWND question = clickForDialog(skintest::ToCRect(resetAll).CenterPoint());
         ASSERT_NE(question, nullptr);
         SwitchKeyboardTo(3);
-        if (refused) ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_SET_KEY_TABLE, 2));
+        if (refused) {
+            ASSERT_TRUE(keyboard.failRequest(IOCTL_KB_SET_KEY_TABLE, 2));
+        }
         ASSERT_TRUE(ClickWindow(question, 172, 120));  // OK
         EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(question); }, 5s));
         if (refused) {
             ASSERT_TRUE(closeMainWindowMessage(8s).has_value());
         } else {
-            DWORD_PTR ignored = 0;
-            ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
+            WaitForMainWindow();
         }
 
         const KBSIM_STATE keyboardAfter = keyboardState();
         const tagQ9_SETTINGINFO after = storedSettings();
         ExpectKeyboardMatchesRegistry(keyboardAfter, after);
         if (refused) {
-            EXPECT_EQ(keyboardAfter.active, 3);
             EXPECT_EQ(std::memcmp(keyboardAfter.profiles, keyboardStart.profiles, sizeof keyboardStart.profiles), 0);
             for (int p = 0; p < PROFILE_COUNT; ++p)
                 EXPECT_EQ(Name(after.profiles[p].profileName), L"Game " + std::to_wstring(p + 1));
-            continue;
+        } else {
+            const auto defaults = fixture::DefaultKeyTableBytes();
+            for (int p = 0; p < PROFILE_COUNT; ++p) {
+                EXPECT_EQ(std::memcmp(keyboardAfter.profiles[p].keyTable, defaults.data(), 640), 0)
+                    << "profile " << p + 1;
+                EXPECT_EQ(Name(after.profiles[p].profileName), L"") << "profile " << p + 1;
+            }
         }
-        EXPECT_EQ(keyboardAfter.active, 1);
-        const auto defaults = fixture::DefaultKeyTableBytes();
-        for (int p = 0; p < PROFILE_COUNT; ++p) {
-            EXPECT_EQ(std::memcmp(keyboardAfter.profiles[p].keyTable, defaults.data(), 640), 0) << "profile " << p + 1;
-            EXPECT_EQ(Name(after.profiles[p].profileName), L"") << "profile " << p + 1;
-        }
+        ExpectOnProfileAsTheMonitorKnows(3);
+        // The next round's question opens on profile 1.
+        SwitchKeyboardTo(1);
     }
+}
+
+// Profile 1's G1 is a plain key, profile 3's plays a macro. The macro-key dialog opens on
+// G1 with profile 1 current, and the keyboard switches to 3 while its program chooser is
+// open; the program chosen there goes to profile 1's G1, profile 3 keeps its macro, and
+// the keyboard stays on profile 3.
+TEST_F(SwitchWhileOpen, AProgramChosenForAMacroKeyLandsOnTheProfileItWasOpenedFor)
+{
+    const int g1 = fixture::kMacroKeyPositions[0];
+    const std::vector<std::uint8_t> macro{0x00, 0x01, 0x00, 0x1B, 0x80, 0x1B};
+    KBSIM_STATE keyboardStart = keyboardState();
+    keyboardStart.mode = KB_MODE_REQUIRED;
+    std::memcpy(keyboardStart.profiles[2].macroData, macro.data(), macro.size());
+    tagQ9_SETTINGINFO stored{};
+    MakeDefaultSettingsBlock(stored);
+    std::memcpy(&stored.profiles[2].keyFuncs[0].devMacro, macro.data(), macro.size());
+    stored.profiles[2].keyFuncs[0].funcMode = MACROKEY_MODE_MACRO;
+    CopyTextField(stored.profiles[2].keyFuncs[0].label, L"X X ");
+    StartWith(keyboardStart, stored);
+    wchar_t program[MAX_PATH] = {};
+    ASSERT_GT(::GetFullPathNameW((DistFolder() + L"Q9Setting.exe").c_str(), MAX_PATH, program, nullptr), 0u);
+
+    dialog = clickForDialog(skintest::ToCRect(FixedButtonLayout[FIXED_G1].rect).CenterPoint());
+    ASSERT_NE(dialog, nullptr);
+    const SkinRect &programButton = MacroButtonLayout[MACRO_BTN_PROGRAM];
+    ASSERT_TRUE(ClickWindow(dialog, (programButton.left + programButton.right) / 2,
+                            (programButton.top + programButton.bottom) / 2));
+    HWND files = waitForDialog({window, dialog});
+    ASSERT_NE(files, nullptr) << "no program chooser";
+    PumpMessages(500ms);
+    SwitchKeyboardTo(3);
+    ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key End shift+Home BackSpace type --delay 20 '" +
+                         std::wstring(program) + L"'"), 0);
+    ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key Return"), 0);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(files) || !::IsWindowVisible(files); }, 8s));
+    PumpMessages(400ms);
+    const SkinRect &ok = MacroButtonLayout[MACRO_BTN_OK];
+    ASSERT_TRUE(ClickWindow(dialog, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2));
+    WaitClosed();
+    WaitForMainWindow();
+
+    const KBSIM_STATE keyboardAfter = keyboardState();
+    const tagQ9_SETTINGINFO after = storedSettings();
+    ExpectKeyboardMatchesRegistry(keyboardAfter, after);
+    EXPECT_EQ(Entry(keyboardAfter.profiles[0].keyTable, g1), (std::vector<std::uint8_t>{0x0E, 0x00, 0x00, 0x01}))
+        << "profile 1's G1 does not run its program";
+    EXPECT_EQ(after.profiles[0].keyFuncs[0].funcMode, MACROKEY_MODE_RUNPROGRAM);
+    EXPECT_EQ(Name(after.profiles[0].keyFuncs[0].programFile), L"Q9Setting.exe");
+    EXPECT_EQ(std::memcmp(&keyboardAfter.profiles[2], &keyboardStart.profiles[2], sizeof keyboardStart.profiles[2]), 0)
+        << "profile 3 changed";
+    EXPECT_EQ(after.profiles[2].keyFuncs[0].funcMode, MACROKEY_MODE_MACRO);
+    ExpectOnProfileAsTheMonitorKnows(3);
+}
+
+// Import and export act on the row highlighted when their button was pressed: the
+// dialog opens on profile 1 with no row clicked, and the keyboard switches to 3 while the
+// file dialog is open (or, for an import, after it). The export holds profile 1's
+// record; the import replaces row 1, OK writes it to keyboard profile 1, and the
+// keyboard stays on profile 3, whose row the dialog then shows selected.
+enum class Transfer { ExportSwitchingMeanwhile, ImportSwitchingMeanwhile, ImportThenSwitch };
+
+struct TransferCase {
+    const char *name;
+    Transfer transfer;
+};
+
+const TransferCase kTransferCases[] = {
+    {"ExportSwitchingMeanwhile", Transfer::ExportSwitchingMeanwhile},
+    {"ImportSwitchingMeanwhile", Transfer::ImportSwitchingMeanwhile},
+    {"ImportThenSwitch", Transfer::ImportThenSwitch},
+};
+
+void PrintTo(const TransferCase &c, std::ostream *os) { *os << c.name; }
+
+class TransferSwitchWhileOpen : public SwitchWhileOpen, public ::testing::WithParamInterface<TransferCase> {};
+
+TEST_P(TransferSwitchWhileOpen, ActsOnTheRowHighlightedWhenItsButtonWasPressed)
+{
+    const TransferCase &c = GetParam();
+    const bool exporting = c.transfer == Transfer::ExportSwitchingMeanwhile;
+    KBSIM_STATE keyboardStart = keyboardState();
+    keyboardStart.mode = KB_MODE_REQUIRED;
+    std::memcpy(&keyboardStart.profiles[2].keyTable[kKeyA * 4], kSendsB.data(), 4);
+    tagQ9_SETTINGINFO stored{};
+    MakeDefaultSettingsBlock(stored);
+    for (int p = 0; p < PROFILE_COUNT; ++p) CopyTextField(stored.profiles[p].profileName, L"Game " + std::to_wstring(p + 1));
+    std::memcpy(&stored.profiles[2].keyTable[kKeyA], kSendsB.data(), 4);
+
+    // The file of the import: key A sends Z.
+    tagQ9_PROFILEINFO imported = stored.profiles[1];
+    CopyTextField(imported.profileName, L"Imported");
+    imported.keyTable[kKeyA] = tagQ9_KEYCODE{0x00, {0x1D, 0x00, 0x00}};
+    const std::wstring path = std::wstring(kFolder) + (exporting ? L"switch export.Q9" : L"switch import.Q9");
+    ::DeleteFileW(path.c_str());
+    if (!exporting) {
+        const auto *fileBytes = reinterpret_cast<const BYTE *>(&imported);
+        WriteFileBytes(path, std::vector<BYTE>(fileBytes, fileBytes + sizeof imported));
+    }
+
+    StartWith(keyboardStart, stored);
+    Open();
+    Click(exporting ? kExport : kImport);
+    HWND files = waitForDialog({window, dialog});
+    ASSERT_NE(files, nullptr) << "no file dialog";
+    PumpMessages(500ms);
+    if (c.transfer != Transfer::ImportThenSwitch) SwitchKeyboardTo(3);
+    ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key ctrl+a BackSpace type --delay 20 '" + path + L"'"), 0);
+    ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key Return"), 0);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(files) || !::IsWindowVisible(files); }, 8s));
+    PumpMessages(400ms);
+    if (c.transfer == Transfer::ImportThenSwitch) SwitchKeyboardTo(3);
+    PumpMessages(300ms);
+    EXPECT_EQ(SelectedRow(L"transfer_switch_selected"), 3) << "the dialog does not follow the switch";
+
+    if (exporting) {
+        // The program writes the file once its file dialog has gone, which a busy machine delays.
+        PumpUntil([&] { return FileBytes(path).size() >= sizeof(tagQ9_PROFILEINFO); }, 5s);
+        const std::vector<BYTE> file = FileBytes(path);
+        ASSERT_EQ(file.size(), sizeof(tagQ9_PROFILEINFO));
+        tagQ9_PROFILEINFO written{};
+        std::memcpy(&written, file.data(), sizeof written);
+        EXPECT_EQ(Name(written.profileName), L"Game 1") << "the export took another row";
+        EXPECT_EQ(Entry(written, kKeyA), kSendsA);
+        Click(kCancel);
+        WaitClosed();
+        return;
+    }
+    EXPECT_EQ(EditText(1), L"Imported");
+    EXPECT_EQ(EditText(3), L"Game 3");
+    Click(kOk);
+    WaitClosed();
+    WaitForMainWindow();
+
+    const KBSIM_STATE keyboardAfter = keyboardState();
+    const tagQ9_SETTINGINFO after = storedSettings();
+    ExpectKeyboardMatchesRegistry(keyboardAfter, after);
+    EXPECT_EQ(Name(after.profiles[0].profileName), L"Imported");
+    EXPECT_EQ(Entry(keyboardAfter.profiles[0].keyTable, kKeyA), (std::vector<std::uint8_t>{0x00, 0x1D, 0x00, 0x00}))
+        << "the import did not reach keyboard profile 1";
+    EXPECT_EQ(Name(after.profiles[2].profileName), L"Game 3");
+    EXPECT_EQ(std::memcmp(keyboardAfter.profiles[2].keyTable, keyboardStart.profiles[2].keyTable, 640), 0)
+        << "profile 3 changed";
+    ExpectOnProfileAsTheMonitorKnows(3);
+}
+
+INSTANTIATE_TEST_SUITE_P(ImportAndExport, TransferSwitchWhileOpen, ::testing::ValuesIn(kTransferCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The user clicks row 2 in a dialog opened on profile 1, and the keyboard switches to 3:
+// the row clicked stays selected, and OK makes profile 2 active.
+TEST_F(SwitchWhileOpen, ARowClickedStaysTheOneActivated)
+{
+    KBSIM_STATE keyboardStart = keyboardState();
+    keyboardStart.mode = KB_MODE_REQUIRED;
+    tagQ9_SETTINGINFO stored{};
+    MakeDefaultSettingsBlock(stored);
+    StartWith(keyboardStart, stored);
+    Open();
+    ClickRow(2, kLabelX);
+    SwitchKeyboardTo(3);
+    PumpMessages(300ms);
+    EXPECT_EQ(SelectedRow(L"row_clicked_then_switch"), 2);
+    Click(kOk);
+    WaitClosed();
+    WaitForMainWindow();
+
+    const KBSIM_STATE keyboardAfter = keyboardState();
+    ExpectKeyboardMatchesRegistry(keyboardAfter, storedSettings());
+    ExpectOnProfileAsTheMonitorKnows(2);
 }
 
 }  // namespace
