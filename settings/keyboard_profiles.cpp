@@ -65,7 +65,7 @@ void ReplaceAll(std::wstring &text, std::wstring_view mark, const std::wstring &
 bool KeyboardProfiles::Connect(bool tell)
 {
     CUSBDriver::OpenDevice();
-    activeKnown_ = everyRead_ = false;
+    everyRead_ = false;
     if (!CUSBDriver::m_hDevice) return false;
     if (ReadWithRetry(EVERY_PROFILE)) return true;
     if (tell) TellUnread();
@@ -77,7 +77,7 @@ bool KeyboardProfiles::KeyboardUnread() const { return CUSBDriver::m_hDevice && 
 void KeyboardProfiles::Disconnect()
 {
     CUSBDriver::CloseDevice();
-    activeKnown_ = everyRead_ = false;
+    everyRead_ = false;
 }
 
 bool KeyboardProfiles::ReadSwitchedProfile()
@@ -102,13 +102,12 @@ bool KeyboardProfiles::ReadWithRetry(unsigned which, std::wstring *mixedKeys)
             if (!CUSBDriver::m_hDevice) break;
             continue;
         }
-        activeKnown_ = true;
         if (which == EVERY_PROFILE) everyRead_ = true;
         const unsigned readNow = which == kActiveProfileOnly ? ProfileBits({block_.curProfile}) : which;
         if (unsettled_ && (unsettled_->profiles & readNow)) Settle(readNow, mixedKeys);
         return true;
     }
-    activeKnown_ = everyRead_ = false;
+    everyRead_ = false;
     return false;
 }
 

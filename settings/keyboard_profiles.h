@@ -63,10 +63,10 @@ private:
     };
 
     // Reads the profiles of `which` (bits as for ReadKeyboardProfiles) into the block,
-    // once more when the keyboard refuses. A read that succeeds makes the active profile
-    // known (and, of every profile, every profile read) and settles the unsettled
-    // profiles it read: the keys that hold neither function are added to `mixedKeys`,
-    // or told when it is null. A read that fails makes both unknown.
+    // once more when the keyboard refuses. A read of every profile that succeeds makes
+    // every profile read; any read that succeeds settles the unsettled profiles it read
+    // (the keys that hold neither function are added to `mixedKeys`, or told when it is
+    // null). A read that fails leaves not every profile read.
     bool ReadWithRetry(unsigned which, std::wstring *mixedKeys = nullptr);
     // The unsettled profiles of `read`, just read: settled, stored and the monitor told;
     // the keys that hold neither function are added to `mixedKeys`, or told when it is
@@ -89,8 +89,9 @@ private:
 
     tagQ9_SETTINGINFO &block_;
     HWND owner_ = nullptr;
-    bool activeKnown_ = false;  // the last read of the keyboard succeeded
-    bool everyRead_ = false;    // ... and every profile has been read since it was opened
+    // Every profile has been read since the keyboard was opened, and no read has failed
+    // since. A read of the active profile alone makes it known, not the other two read.
+    bool everyRead_ = false;
     // Kept over the keyboard's absence: it keeps its profiles.
     std::unique_ptr<Unsettled> unsettled_;
 };

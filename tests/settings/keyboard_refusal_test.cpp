@@ -425,8 +425,9 @@ INSTANTIATE_TEST_SUITE_P(EveryChange, PutBackRefusedAtEveryRequest, ::testing::V
 // G1 of profile 2 plays X, and the user records A B for it. The keyboard refuses one
 // request of the write, the whole put-back and the read-back: the user is told that the
 // profiles could not be read and that the keyboard may hold part of the change. The
-// keyboard's next answer (a switch to the profile, or its return) reads it, and G1's mode
-// and label follow the macro the keyboard holds, in the registry and on the picture.
+// next read that succeeds (the keyboard's next answer: a switch to the profile or its
+// return; or the user's next action) reads it, and G1's mode and label follow the macro
+// the keyboard holds.
 TEST_F(KeyboardRefusal, AMacroKeyWhoseReadBackWasRefusedFollowsTheNextRead)
 {
     const std::uint8_t macroX[] = {0x00, 0x01, 0x00, 0x1B, 0x80, 0x1B};
@@ -434,11 +435,13 @@ TEST_F(KeyboardRefusal, AMacroKeyWhoseReadBackWasRefusedFollowsTheNextRead)
     std::memcpy(&block.profiles[1].keyFuncs[0].devMacro, macroX, sizeof macroX);
     block.profiles[1].keyFuncs[0].funcMode = MACROKEY_MODE_MACRO;
     CopyTextField(block.profiles[1].keyFuncs[0].label, L"X ");
-    for (const bool arrival : {false, true}) {
+    enum class NextRead { Switch, Arrival, ProfileDialog };
+    for (const NextRead nextRead : {NextRead::Switch, NextRead::Arrival, NextRead::ProfileDialog}) {
+        const char *const readName[] = {"switch", "arrival", "profile dialog"};
         // The write's macro areas are its fourth request and its key table the fifth.
         for (int nth = 2; nth <= 5; ++nth) {
-            SCOPED_TRACE(std::string(arrival ? "arrival" : "switch") + ", write's request " + std::to_string(nth) +
-                         " refused, the put-back and the read-back");
+            SCOPED_TRACE(std::string(readName[static_cast<int>(nextRead)]) + ", write's request " +
+                         std::to_string(nth) + " refused, the put-back and the read-back");
             Restart();
             if (HasFatalFailure()) return;
             ASSERT_TRUE(keyboard.failRequest(0, nth, 5));
@@ -454,10 +457,15 @@ TEST_F(KeyboardRefusal, AMacroKeyWhoseReadBackWasRefusedFollowsTheNextRead)
             ASSERT_GE(log.size(), static_cast<size_t>(nth + 4));
             EXPECT_TRUE(log[nth + 3].failed) << "the read-back was not refused";
 
-            if (arrival)
-                ASSERT_EQ(sendInterfaceChange(DBT_DEVICEARRIVAL, kKeyboardInterfaceName), 0);
-            else
-                SwitchKeyboardTo(2);
+            switch (nextRead) {
+            case NextRead::Switch: SwitchKeyboardTo(2); break;
+            case NextRead::Arrival: ASSERT_EQ(sendInterfaceChange(DBT_DEVICEARRIVAL, kKeyboardInterfaceName), 0); break;
+            case NextRead::ProfileDialog:
+                Open();
+                Click(kCancel);
+                WaitClosed();
+                break;
+            }
             if (HasFatalFailure()) return;
             DWORD_PTR ignored = 0;
             ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
