@@ -13,11 +13,22 @@ namespace {
 // Read only the active profile, as a switch on the keyboard needs.
 constexpr unsigned kActiveProfileOnly = 0;
 
+bool IsProfileNumber(unsigned number) { return number >= 1 && number <= PROFILE_COUNT; }
+
+// A profile number outside 1..3 names no profile: it is never sent.
+std::vector<std::uint8_t> ProfileNumbersOnly(std::vector<std::uint8_t> order)
+{
+    std::vector<std::uint8_t> kept;
+    for (std::uint8_t number : order)
+        if (IsProfileNumber(number)) kept.push_back(number);
+    return kept;
+}
+
 unsigned ProfileBits(const std::vector<std::uint8_t> &profiles)
 {
     unsigned bits = 0;
     for (std::uint8_t number : profiles)
-        if (number >= 1 && number <= PROFILE_COUNT) bits |= 1u << (number - 1);
+        if (IsProfileNumber(number)) bits |= 1u << (number - 1);
     return bits;
 }
 
@@ -26,6 +37,20 @@ bool SameKeyboardData(const tagQ9_KEYFUNCINFO &a, const tagQ9_KEYCODE &aEntry, c
 {
     return std::memcmp(&a.devMacro, &b.devMacro, sizeof a.devMacro) == 0 &&
            std::memcmp(&aEntry, &bEntry, sizeof aEntry) == 0;
+}
+
+// The key tables and macro areas of the profiles `which` (bits) are the same in both.
+bool SameKeyboardData(const tagQ9_SETTINGINFO &a, const tagQ9_SETTINGINFO &b, unsigned which)
+{
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        if (!(which & (1u << p))) continue;
+        const tagQ9_PROFILEINFO &x = a.profiles[p], &y = b.profiles[p];
+        if (std::memcmp(x.keyTable, y.keyTable, sizeof x.keyTable) != 0) return false;
+        for (int slot = 0; slot < MACROKEY_COUNT; ++slot)
+            if (std::memcmp(&x.keyFuncs[slot].devMacro, &y.keyFuncs[slot].devMacro, sizeof x.keyFuncs[slot].devMacro) != 0)
+                return false;
+    }
+    return true;
 }
 
 void ReplaceAll(std::wstring &text, std::wstring_view mark, const std::wstring &by)
@@ -39,24 +64,24 @@ void ReplaceAll(std::wstring &text, std::wstring_view mark, const std::wstring &
 bool KeyboardProfiles::Connect(bool tell)
 {
     CUSBDriver::OpenDevice();
-    activeKnown_ = false;
+    everyRead_ = false;
     if (!CUSBDriver::m_hDevice) return false;
-    if (ReadWithRetry(block_, EVERY_PROFILE)) return true;
+    if (ReadWithRetry(EVERY_PROFILE)) return true;
     if (tell) TellUnread();
     return false;
 }
 
-bool KeyboardProfiles::KeyboardUnread() const { return CUSBDriver::m_hDevice && !activeKnown_; }
+bool KeyboardProfiles::KeyboardUnread() const { return CUSBDriver::m_hDevice && !everyRead_; }
 
 void KeyboardProfiles::Disconnect()
 {
     CUSBDriver::CloseDevice();
-    activeKnown_ = false;
+    everyRead_ = false;
 }
 
 bool KeyboardProfiles::ReadSwitchedProfile()
 {
-    if (ReadWithRetry(block_, kActiveProfileOnly)) return true;
+    if (ReadWithRetry(kActiveProfileOnly)) return true;
     // The sender of the switch waits for the answer, not for the user.
     if (::InSendMessage()) ::ReplyMessage(1);
     TellUnread();
@@ -65,22 +90,75 @@ bool KeyboardProfiles::ReadSwitchedProfile()
 
 bool KeyboardProfiles::ReadIfUnknown()
 {
-    return !activeKnown_ && CUSBDriver::m_hDevice && ReadWithRetry(block_, EVERY_PROFILE);
+    return !everyRead_ && CUSBDriver::m_hDevice && ReadWithRetry(EVERY_PROFILE);
 }
 
-bool KeyboardProfiles::ReadWithRetry(tagQ9_SETTINGINFO &into, unsigned which)
+bool KeyboardProfiles::ReadWithRetry(unsigned which, std::wstring *mixedKeys)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const BOOL read = which == kActiveProfileOnly ? ReadActiveProfile(into) : ReadListedProfiles(into, which);
-        if (read) {
-            activeKnown_ = true;
-            if (&into == &block_) store_.StoreRead();
-            return true;
+        const BOOL read = which == kActiveProfileOnly ? ReadActiveProfile(block_) : ReadListedProfiles(block_, which);
+        if (!read) {
+            if (!CUSBDriver::m_hDevice) break;
+            continue;
         }
-        if (!CUSBDriver::m_hDevice) break;
+        if (which == EVERY_PROFILE) everyRead_ = true;
+        const unsigned readNow = which == kActiveProfileOnly ? ProfileBits({block_.curProfile}) : which;
+        if (unsettled_ && (unsettled_->profiles & readNow)) Settle(readNow, mixedKeys);
+        // A caller that collects the mixed keys tells the outcome in a box of its own,
+        // the registry's part included.
+        if (mixedKeys)
+            store_.StoreTold();
+        else
+            store_.StoreRead();
+        return true;
     }
-    activeKnown_ = false;
+    everyRead_ = false;
     return false;
+}
+
+void KeyboardProfiles::Settle(unsigned read, std::wstring *mixedKeys)
+{
+    std::wstring named;
+    for (std::uint8_t number = 1; number <= PROFILE_COUNT; ++number)
+        if (read & unsettled_->profiles & (1u << (number - 1))) SettleMacroKeys(number, *unsettled_, named);
+    unsettled_->profiles &= ~read;
+    if (!unsettled_->profiles) unsettled_.reset();
+    PostReloadToMonitor();
+    if (mixedKeys) {
+        *mixedKeys += named;
+    } else if (!named.empty()) {
+        // The sender of a switch waits for the answer, not for the user.
+        if (::InSendMessage()) ::ReplyMessage(1);
+        Tell(named.substr(1));  // without the line break that joins it to another text
+    }
+}
+
+void KeyboardProfiles::SettleMacroKeys(std::uint8_t number, const Unsettled &unsettled, std::wstring &mixedKeys)
+{
+    tagQ9_PROFILEINFO &held = block_.profiles[number - 1];
+    const tagQ9_PROFILEINFO &written = unsettled.written->profiles[number - 1];
+    const tagQ9_PROFILEINFO &old = unsettled.old->profiles[number - 1];
+    for (int slot = 0; slot < MACROKEY_COUNT; ++slot) {
+        const tagQ9_KEYCODE &entry = held.keyTable[MacroKeyTableIndex[slot]];
+        const bool isOld = SameKeyboardData(held.keyFuncs[slot], entry, old.keyFuncs[slot],
+                                            old.keyTable[MacroKeyTableIndex[slot]]);
+        const bool isNew = SameKeyboardData(held.keyFuncs[slot], entry, written.keyFuncs[slot],
+                                            written.keyTable[MacroKeyTableIndex[slot]]);
+        // A key that holds neither function is recorded as holding none: no mode, no
+        // label, no program, only the data the keyboard plays.
+        tagQ9_KEYFUNCINFO record{};
+        if (isOld)
+            record = old.keyFuncs[slot];
+        else if (isNew)
+            record = written.keyFuncs[slot];
+        record.devMacro = held.keyFuncs[slot].devMacro;
+        held.keyFuncs[slot] = record;
+        if (isOld || isNew) continue;
+        std::wstring line = GetMessageText(L"KEYBOARDWRITE", L"MIXEDKEY");
+        ReplaceAll(line, L"%1", std::to_wstring(slot + 1));
+        ReplaceAll(line, L"%2", std::to_wstring(number));
+        mixedKeys += L"\n" + line;
+    }
 }
 
 bool KeyboardProfiles::Apply(const Edit &edit)
@@ -105,19 +183,21 @@ bool KeyboardProfiles::ApplyEdit(const Edit &edit)
     // is never cut short by the missing-monitor exit.
     bool registered = false;
     // A change is made on what the keyboard holds, never on a profile that is only
-    // believed to be active.
-    if (!activeKnown_) {
+    // believed to be active, nor on a copy of one it was never read from.
+    if (!everyRead_) {
         RegisterWithMonitor(owner_);
         registered = true;
-        ReadWithRetry(block_, EVERY_PROFILE);
+        if (CUSBDriver::m_hDevice) ReadWithRetry(EVERY_PROFILE);
     }
     auto next = std::make_unique<tagQ9_SETTINGINFO>(block_);
-    const std::vector<std::uint8_t> order = edit(*next);
+    const std::vector<std::uint8_t> order = ProfileNumbersOnly(edit(*next));
+    if (!IsProfileNumber(next->curProfile)) next->curProfile = block_.curProfile;
     if (order.empty() && next->curProfile == block_.curProfile &&
         std::memcmp(next.get(), &block_, sizeof block_) == 0)
         return false;
-    if (!activeKnown_) {
-        Tell(GetMessageText(L"KEYBOARDWRITE", L"REFUSED"));
+    if (!everyRead_) {
+        // An open keyboard that cannot be read was promised no change until it can be.
+        Tell(GetMessageText(L"KEYBOARDWRITE", CUSBDriver::m_hDevice ? L"UNREAD" : L"REFUSED"));
         return false;
     }
     if (!registered) RegisterWithMonitor(owner_);
@@ -135,7 +215,7 @@ bool KeyboardProfiles::ApplyEdit(const Edit &edit)
         block_ = *next;
         // The keyboard is the source of truth: what it now holds is read back. A read it
         // refuses leaves the block as written, which is what the keyboard took.
-        if (!ReadWithRetry(block_, sent.empty() ? kActiveProfileOnly : ProfileBits(sent))) TellUnread();
+        if (!ReadWithRetry(sent.empty() ? kActiveProfileOnly : ProfileBits(sent))) TellUnread();
         return true;
     }
     if (!reached) {
@@ -146,14 +226,7 @@ bool KeyboardProfiles::ApplyEdit(const Edit &edit)
         Tell(GetMessageText(L"KEYBOARDWRITE", saveFailed ? L"NOTSTORED" : L"REFUSED"));
         return false;
     }
-    const auto before = std::make_unique<tagQ9_SETTINGINFO>(block_);
-    std::wstring mixedKeys;
-    TakeWhatTheKeyboardHolds(*next, sent, mixedKeys);
-    if (saveFailed) {
-        Tell(NotStoredNorPutBackText(*before, *next, activeKnown_ ? &block_ : nullptr, mixedKeys, store_.Behind()));
-        return false;
-    }
-    Tell(GetMessageText(L"KEYBOARDWRITE", L"PARTIAL") + mixedKeys + RegistryBehindNote(store_.Behind()));
+    Tell(TakeWhatTheKeyboardHolds(*next, sent, saveFailed));
     return false;
 }
 
@@ -184,39 +257,31 @@ bool KeyboardProfiles::PutBack(const std::vector<std::uint8_t> &sent)
     return putBack;
 }
 
-void KeyboardProfiles::TakeWhatTheKeyboardHolds(const tagQ9_SETTINGINFO &next, const std::vector<std::uint8_t> &sent,
-                                                std::wstring &mixedKeys)
+std::wstring KeyboardProfiles::TakeWhatTheKeyboardHolds(const tagQ9_SETTINGINFO &next,
+                                                        const std::vector<std::uint8_t> &sent, bool saveFailed)
 {
-    auto read = std::make_unique<tagQ9_SETTINGINFO>(block_);
-    if (!ReadWithRetry(*read, ProfileBits(sent))) {
+    const unsigned touched = ProfileBits(sent);
+    auto old = std::make_unique<tagQ9_SETTINGINFO>(block_);
+    // Until a read shows what the keyboard holds, either record may be the one it plays;
+    // a read-back refused now is settled by the next read that succeeds.
+    if (touched)
+        unsettled_ = std::make_unique<Unsettled>(
+            Unsettled{touched, std::make_unique<tagQ9_SETTINGINFO>(*old), std::make_unique<tagQ9_SETTINGINFO>(next)});
+    const std::wstring partial = GetMessageText(L"KEYBOARDWRITE", L"PARTIAL");
+    std::wstring mixedKeys;
+    const bool read = ReadWithRetry(touched, &mixedKeys);
+    if (!read)
         TellUnread();
-        return;
-    }
-    for (std::uint8_t number : sent) {
-        if (number < 1 || number > PROFILE_COUNT) continue;
-        tagQ9_PROFILEINFO &held = read->profiles[number - 1];
-        const tagQ9_PROFILEINFO &written = next.profiles[number - 1];
-        const tagQ9_PROFILEINFO &old = block_.profiles[number - 1];
-        for (int slot = 0; slot < MACROKEY_COUNT; ++slot) {
-            const tagQ9_KEYCODE &entry = held.keyTable[MacroKeyTableIndex[slot]];
-            const bool isOld = SameKeyboardData(held.keyFuncs[slot], entry, old.keyFuncs[slot],
-                                                old.keyTable[MacroKeyTableIndex[slot]]);
-            const bool isNew = SameKeyboardData(held.keyFuncs[slot], entry, written.keyFuncs[slot],
-                                                written.keyTable[MacroKeyTableIndex[slot]]);
-            if (isOld) continue;  // the read keeps the old record, with the keyboard's data
-            if (isNew) {
-                held.keyFuncs[slot] = written.keyFuncs[slot];
-                continue;
-            }
-            std::wstring line = GetMessageText(L"KEYBOARDWRITE", L"MIXEDKEY");
-            ReplaceAll(line, L"%1", std::to_wstring(slot + 1));
-            ReplaceAll(line, L"%2", std::to_wstring(number));
-            mixedKeys += L"\n" + line;
-        }
-    }
-    block_ = *read;
-    store_.StoreTold();
-    PostReloadToMonitor();
+    else if (!touched)
+        PostReloadToMonitor();  // the keyboard may have been left on another profile; a settled read told the monitor
+    // A change the registry refused: the box says what the keyboard holds of it, and what
+    // the registry records.
+    if (saveFailed) return NotStoredNorPutBackText(*old, next, read ? &block_ : nullptr, mixedKeys, store_.Behind());
+    const std::wstring registryNote = RegistryBehindNote(store_.Behind());
+    if (!read) return partial + registryNote;
+    if (block_.curProfile == old->curProfile && SameKeyboardData(block_, *old, touched))
+        return GetMessageText(L"KEYBOARDWRITE", L"REFUSED") + registryNote;
+    return partial + mixedKeys + registryNote;
 }
 
 void KeyboardProfiles::Tell(const std::wstring &text) const

@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 #include "q9_records.h"
 #include "settings_store.h"
@@ -33,28 +35,31 @@ public:
     // holds; a keyboard that is there but cannot be read is told, unless `tell` is false
     // (see KeyboardUnread). True once read.
     bool Connect(bool tell = true);
-    // The keyboard is open, and its last read failed.
+    // The keyboard is open, and its profiles are not all read.
     bool KeyboardUnread() const;
     // Tells the user that the keyboard's profiles could not be read.
     void TellUnread() const;
     // The keyboard went away: nothing more is sent, and its active profile is unknown.
     void Disconnect();
     // The keyboard switched profiles by itself: its active profile is read back. A
-    // keyboard that cannot be read is told; until a read succeeds, no change is written.
+    // keyboard that cannot be read is told; until every profile is read, no change is
+    // written.
     bool ReadSwitchedProfile();
 
-    // Reads every profile again when the last read failed, so that what is shown is
-    // what the keyboard holds; silent. True when the block now holds a read it did not.
+    // Reads every profile when not all are read, so that what is shown is what the
+    // keyboard holds; silent. True when the block now holds a read it did not.
     bool ReadIfUnknown();
 
     // Applies a change made for the keyboard. `edit` gets a copy of the block as the
     // keyboard holds it now, changes it and answers the profiles to write, in order. The
     // keyboard ends on the copy's curProfile, which the edit leaves as it is unless the
     // user chose another active profile. No profiles: only that curProfile is made active
-    // when it differs, and records changed beside the keyboard's data are stored. True
-    // when the keyboard and the registry took the whole change; false when there was
-    // nothing to change, or when both keep (or were put back to) what they held and the
-    // user has been told.
+    // when it differs, and records changed beside the keyboard's data are stored. A profile
+    // number outside 1..3 (in the order or as curProfile) names no profile and is not
+    // sent. While not every profile is read, every profile is read first; when that
+    // fails the change is refused. True when the keyboard and the registry took the
+    // whole change; false when there was nothing to change, or when both keep (or were
+    // put back to) what they held and the user has been told.
     using Edit = std::function<std::vector<std::uint8_t>(tagQ9_SETTINGINFO &next)>;
     bool Apply(const Edit &edit);
 
@@ -66,10 +71,27 @@ public:
 
 private:
     bool ApplyEdit(const Edit &edit);
-    // Reads the profiles of `which` (bits as for ReadListedProfiles) into `into`, once
-    // more when the keyboard refuses; the active profile counts as known afterwards
-    // exactly when one of the two reads succeeded.
-    bool ReadWithRetry(tagQ9_SETTINGINFO &into, unsigned which);
+    // The records on both sides of a change whose put-back and read-back the keyboard
+    // refused: on the profiles not read since, the keyboard may hold either, or parts of
+    // both.
+    struct Unsettled {
+        unsigned profiles;  // bits as for ReadListedProfiles
+        std::unique_ptr<tagQ9_SETTINGINFO> old, written;
+    };
+
+    // Reads the profiles of `which` (bits as for ReadListedProfiles) into the block,
+    // once more when the keyboard refuses. A read of every profile that succeeds makes
+    // every profile read; any read that succeeds settles the unsettled profiles it read
+    // (the keys that hold neither function are added to `mixedKeys`, or told when it is
+    // null). A read that fails leaves not every profile read.
+    bool ReadWithRetry(unsigned which, std::wstring *mixedKeys = nullptr);
+    // The unsettled profiles of `read`, just read: settled, stored and the monitor told;
+    // the keys that hold neither function are added to `mixedKeys`, or told when it is
+    // null.
+    void Settle(unsigned read, std::wstring *mixedKeys);
+    // Each macro key of profile `number` keeps the record (old or written) whose data the
+    // keyboard holds, or holds none; a key with neither is added to `mixedKeys`.
+    void SettleMacroKeys(std::uint8_t number, const Unsettled &unsettled, std::wstring &mixedKeys);
     // Writes `next`'s profiles `order`; `sent` gets each profile a request went to.
     bool WriteProfiles(tagQ9_SETTINGINFO &next, const std::vector<std::uint8_t> &order,
                        std::vector<std::uint8_t> &sent, bool &reached);
@@ -77,14 +99,21 @@ private:
     bool PutBack(const std::vector<std::uint8_t> &sent);
     // After a put-back the keyboard refused: the block takes what the keyboard holds on
     // every profile `sent`, each macro key keeping the record (old or new) whose data the
-    // keyboard holds; the keys that hold neither are added to `mixedKeys`.
-    void TakeWhatTheKeyboardHolds(const tagQ9_SETTINGINFO &next, const std::vector<std::uint8_t> &sent,
-                                  std::wstring &mixedKeys);
+    // keyboard holds. Answers the text that tells it: refused when the keyboard holds
+    // none of the change, partial (with the keys that hold neither function) otherwise;
+    // after a store the registry refused (`saveFailed`), what the keyboard holds of the
+    // change and what the registry records.
+    std::wstring TakeWhatTheKeyboardHolds(const tagQ9_SETTINGINFO &next, const std::vector<std::uint8_t> &sent,
+                                          bool saveFailed);
     void Tell(const std::wstring &text) const;
 
     tagQ9_SETTINGINFO &block_;
     SettingsStore store_{block_};
     HWND owner_ = nullptr;
-    bool activeKnown_ = false;  // the last read of the keyboard succeeded
     bool monitorBehind_ = false;
+    // Every profile has been read since the keyboard was opened, and no read has failed
+    // since. A read of the active profile alone makes it known, not the other two read.
+    bool everyRead_ = false;
+    // Kept over the keyboard's absence: it keeps its profiles.
+    std::unique_ptr<Unsettled> unsettled_;
 };

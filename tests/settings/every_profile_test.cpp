@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "default_key_table.h"
 #include "default_settings.h"
+#include "dialog_layouts.h"
 #include "kb_control_codes.h"
 #include "key_codes.h"
 #include "keyboard_step_fixture.h"
@@ -79,6 +81,50 @@ protected:
         const KBSIM_STATE now = keyboardState();
         EXPECT_EQ(std::memcmp(now.profiles, held.profiles, sizeof held.profiles), 0) << "the keyboard's data changed";
         EXPECT_EQ(now.active, held.active);
+    }
+
+    // The program started on `held` and the registry value `stored` (none: no value)
+    // while the keyboard refuses requests of its start's read: the user is told that the
+    // profiles could not be read. The refusals end afterwards unless `keepRefusing`.
+    void StartUnread(const tagQ9_SETTINGINFO *stored, std::uint32_t code, std::uint32_t nth, std::uint32_t count,
+                     bool keepRefusing = false)
+    {
+        setKeyboardState(held);
+        if (stored) {
+            const auto *bytes = reinterpret_cast<const BYTE *>(stored);
+            WriteSettingsValue(std::vector<BYTE>(bytes, bytes + sizeof *stored));
+        } else {
+            DeleteSettingsKey();
+        }
+        ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
+        ASSERT_TRUE(keyboard.failRequest(code, nth, count));
+        monitor = std::make_unique<MonitorStandIn>();
+        ASSERT_NE(monitor->hwnd(), nullptr);
+        ASSERT_TRUE(startProgram());
+        // Without a read the start posts no reload: only the registration comes.
+        ASSERT_TRUE(waitForMonitorMessages(1));
+        const std::optional<std::wstring> told = closeMainWindowMessage(8s);
+        ASSERT_TRUE(told.has_value()) << "the unread keyboard was not told";
+        ASSERT_EQ(*told, std::wstring(fixture::kKeyboardUnread.text));
+        PumpMessages(300ms);
+        if (!keepRefusing) clearLog();  // which ends the refusals too
+        monitor->clear();
+    }
+    void StopProgram()
+    {
+        if (program && !program->wait(0ms)) {
+            ::PostMessageW(window, WM_CLOSE, 0, 0);
+            if (!program->wait(5s)) program->terminate();
+        }
+        program.reset();
+        monitor.reset();
+        ASSERT_TRUE(keyboard.reset());
+    }
+    void Settle()
+    {
+        // The main window answers only once its handler has ended.
+        DWORD_PTR ignored = 0;
+        ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
     }
 
     KBSIM_STATE held{};
@@ -294,6 +340,125 @@ TEST_F(EveryProfile, ASaveTheRegistryRefusesIsPutBackOnTheKeyboardAndTold)
     EXPECT_EQ(*message, std::wstring(fixture::kKeyboardNotStored.text));
     ExpectKeyboardAsItWas();
     EXPECT_EQ(ReadSettingsValue(), storedBefore);
+}
+
+// The keyboard is on profile 3, whose key A sends B, and the registry holds nothing. The
+// start's read is refused (at each of its requests, and its retry as well), then the
+// keyboard switches to profile 1, which is read back alone. Profiles 2 and 3 are still
+// unread: a rename of row 3 must not write the registry's copy of profile 3 over the
+// keyboard's.
+TEST_F(EveryProfile, ASwitchAfterAnUnreadStartDoesNotMakeTheOtherProfilesRead)
+{
+    held.active = held.selected = 3;
+    const std::size_t requests = readEveryProfileCodes(false).size();
+    for (std::uint32_t nth = 1; nth <= requests; ++nth) {
+        SCOPED_TRACE("start's request " + std::to_string(nth) + " refused, and its retry");
+        StartUnread(nullptr, 0, nth, 2);
+        if (HasFatalFailure()) return;
+        SwitchKeyboardTo(1);
+        if (HasFatalFailure()) return;
+        Open();
+        TypeName(3, L"Renamed");
+        Click(kOk);
+        WaitClosed();
+        Settle();
+        EXPECT_FALSE(closeMainWindowMessage(500ms).has_value()) << "the rename was told as refused";
+        const KBSIM_STATE now = keyboardState();
+        EXPECT_EQ(Bytes(&now.profiles[2].keyTable[kKeyA * 4], 4), Bytes(kSendsB, 4)) << "profile 3's key A";
+        EXPECT_EQ(std::memcmp(now.profiles, held.profiles, sizeof held.profiles), 0) << "the keyboard's data changed";
+        const tagQ9_SETTINGINFO after = storedSettings();
+        ExpectKeyboardMatchesRegistry(now, after);
+        EXPECT_EQ(Name(after.profiles[2].profileName), L"Renamed");
+        StopProgram();
+    }
+}
+
+// The registry names profile 1 as current, the keyboard is on profile 3, and the start's
+// read is refused. Once the keyboard answers, Reset resets the profile the keyboard is
+// on, and no other.
+TEST_F(EveryProfile, AResetAfterAnUnreadStartResetsTheProfileTheKeyboardIsOn)
+{
+    held.active = held.selected = 3;
+    stale.curProfile = 1;
+    const auto defaults = fixture::DefaultKeyTableBytes();
+    const std::size_t requests = readEveryProfileCodes(false).size();
+    for (std::uint32_t nth = 1; nth <= requests; ++nth) {
+        SCOPED_TRACE("start's request " + std::to_string(nth) + " refused, and its retry");
+        StartUnread(&stale, 0, nth, 2);
+        if (HasFatalFailure()) return;
+        HWND question = clickForDialog(skintest::ToCRect(FixedButtonLayout[FIXED_RESET].rect).CenterPoint());
+        ASSERT_NE(question, nullptr);
+        ASSERT_TRUE(ClickWindow(question, (fixture::kResetOk.left + fixture::kResetOk.right) / 2,
+                                (fixture::kResetOk.top + fixture::kResetOk.bottom) / 2));
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(question); }, 5s));
+        Settle();
+        EXPECT_FALSE(closeMainWindowMessage(500ms).has_value());
+        const KBSIM_STATE now = keyboardState();
+        EXPECT_EQ(now.active, 3);
+        EXPECT_EQ(Bytes(now.profiles[2].keyTable, 640), Bytes(defaults.data(), 640)) << "profile 3 was not reset";
+        EXPECT_EQ(Bytes(now.profiles[2].macroData, 480), std::vector<std::uint8_t>(480, 0));
+        EXPECT_EQ(std::memcmp(&now.profiles[0], &held.profiles[0], sizeof held.profiles[0]), 0) << "profile 1 changed";
+        EXPECT_EQ(std::memcmp(&now.profiles[1], &held.profiles[1], sizeof held.profiles[1]), 0) << "profile 2 changed";
+        ExpectKeyboardMatchesRegistry(now, storedSettings());
+        StopProgram();
+    }
+}
+
+// The keyboard cannot be read at the start nor when the profile dialog opens, and the
+// registry's current profile is damaged (0): the dialog opens with no row selected. OK
+// with nothing done, once the keyboard answers, sends no profile number outside 1..3 and
+// tells nothing.
+TEST_F(EveryProfile, AProfileDialogWithNothingDoneSendsNoProfileOutsideOneToThree)
+{
+    stale.curProfile = 0;
+    StartUnread(&stale, IOCTL_KB_GET_KEY_TABLE, 1, 1000000, true);
+    if (HasFatalFailure()) return;
+    Open();
+    clearLog();  // the keyboard answers from here on
+    Click(kOk);
+    WaitClosed();
+    Settle();
+    const std::optional<std::wstring> message = closeMainWindowMessage(1s);
+    EXPECT_FALSE(message.has_value()) << "told: " << (message ? std::string(message->begin(), message->end()) : "");
+    for (const kbsim::LoggedRequest &request : requestLog()) {
+        if (request.code != IOCTL_KB_SELECT_PROFILE && request.code != IOCTL_KB_ACTIVATE_PROFILE) continue;
+        ASSERT_EQ(request.input.size(), 1u);
+        EXPECT_TRUE(request.input[0] >= 1 && request.input[0] <= PROFILE_COUNT)
+            << std::hex << request.code << " sent profile " << int(request.input[0]);
+    }
+    ExpectKeyboardAsItWas();
+}
+
+// While the keyboard's profiles cannot be read, a change is not written from the
+// registry's copy: it is refused with the text that says why, whichever request of the
+// reads the keyboard refuses.
+TEST_F(EveryProfile, AChangeWhileTheProfilesCannotBeReadIsRefusedAsUnread)
+{
+    for (std::uint32_t code : {IOCTL_KB_GET_MODE, IOCTL_KB_GET_ACTIVE_PROFILE, IOCTL_KB_SELECT_PROFILE,
+                               IOCTL_KB_GET_MACRO_DATA, IOCTL_KB_GET_KEY_TABLE}) {
+        SCOPED_TRACE(::testing::Message() << "every request " << std::hex << code << " refused");
+        StartUnread(&stale, code, 1, 1000000, true);
+        if (HasFatalFailure()) return;
+        const tagQ9_SETTINGINFO before = storedSettings();
+        dialog = clickForDialog(skintest::KeyButtonRect(IDC_KEYBUTTON_BASE + kF5).CenterPoint());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(TypeKeys(dialog, L"b"));
+        PumpMessages(300ms);
+        const SkinRect &ok = SingleKeyButtonLayout[SINGLEKEY_OK];
+        ASSERT_TRUE(ClickWindow(dialog, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2));
+        WaitClosed();
+        const std::optional<std::wstring> message = closeMainWindowMessage(8s);
+        ASSERT_TRUE(message.has_value()) << "the refusal was not told";
+        EXPECT_EQ(*message, std::wstring(fixture::kKeyboardUnread.text));
+        for (std::uint32_t sent : requestCodes())
+            EXPECT_TRUE(sent != IOCTL_KB_SET_KEY_TABLE && sent != IOCTL_KB_SET_MACRO_DATA &&
+                        sent != IOCTL_KB_ACTIVATE_PROFILE)
+                << std::hex << sent;
+        ExpectKeyboardAsItWas();
+        const tagQ9_SETTINGINFO after = storedSettings();
+        EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0) << "the registry changed";
+        StopProgram();
+    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "profile_dialog_fixture.h"
 #include "shared_names.h"
 #include "single_key_layout.h"
+#include "skin_screen.h"
 #include "test_registry.h"
 #include "xdotool_input.h"
 
@@ -232,6 +233,21 @@ protected:
     }
     static std::vector<std::uint8_t> Bytes(const unsigned char *p, std::size_t n) { return {p, p + n}; }
 
+    // Pixels of G1 on the main window that differ from the skin's plain picture: its
+    // label's, when it shows one.
+    int G1LabelPixels(const wchar_t *shotName)
+    {
+        EXPECT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
+        PumpMessages(400ms);
+        Picture plain(skintest::SkinsFolder() + L"bk_n.png");
+        auto shot = skintest::TakeScreenshot(shotName);
+        EXPECT_TRUE(plain.loaded() && shot->loaded());
+        if (!plain.loaded() || !shot->loaded()) return -1;
+        CRect frame;
+        ::GetWindowRect(window, &frame);
+        return skintest::DifferingPixels(*shot, frame.left, frame.top, plain, skintest::ToCRect(FixedButtonLayout[FIXED_G1].rect));
+    }
+
     KBSIM_STATE original{};
     tagQ9_SETTINGINFO block{};
     tagQ9_PROFILEINFO importRecord{};
@@ -288,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(EveryChange, KeyboardRefusalAtEveryRequest, ::testing::
 
 // The keyboard refuses the put-back as well: the program reads the keyboard back, so the
 // registry records the profile the keyboard is on, and the message says that the keyboard
-// may hold part of the change.
+// may hold part of the change, or, when it holds none of it, that it did not take it.
 TEST_F(KeyboardRefusal, APutBackThatIsRefusedTooIsReadBackAndToldAsPartial)
 {
     struct Case {
@@ -296,10 +312,11 @@ TEST_F(KeyboardRefusal, APutBackThatIsRefusedTooIsReadBackAndToldAsPartial)
         Change change;
         std::uint32_t code, nth, count;  // the refusals (code 0: any request)
         std::uint8_t activeAfter;         // the profile the keyboard is left on
+        bool partial = true;              // the keyboard holds part of the change
     };
     const Case cases[] = {
-        // The key table of the write and of the put-back.
-        {"single key", Change::SingleKey, IOCTL_KB_SET_KEY_TABLE, 1, 2, 2},
+        // The key table of the write and of the put-back: the keyboard holds none of it.
+        {"single key", Change::SingleKey, IOCTL_KB_SET_KEY_TABLE, 1, 2, 2, false},
         // The write's key table, after it had made profile 3 active, and the put-back's
         // first two requests: the keyboard cannot even return to profile 2.
         {"profile dialog", Change::ProfileImport, 0, 5, 3, 3},
@@ -311,6 +328,7 @@ TEST_F(KeyboardRefusal, APutBackThatIsRefusedTooIsReadBackAndToldAsPartial)
     };
     const std::wstring partial = std::wstring(fixture::kKeyboardPartial.text);
     ASSERT_FALSE(partial.empty());
+    const std::wstring refused = std::wstring(fixture::kKeyboardRefused.text);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
@@ -320,7 +338,7 @@ TEST_F(KeyboardRefusal, APutBackThatIsRefusedTooIsReadBackAndToldAsPartial)
         if (HasFatalFailure()) return;
         const std::optional<std::wstring> message = closeMainWindowMessage(8s);
         ASSERT_TRUE(message.has_value());
-        EXPECT_EQ(*message, partial);
+        EXPECT_EQ(*message, c.partial ? partial : refused);
         // What the program reads back after the refused put-back is what the keyboard has
         // on its active profile.
         const KBSIM_STATE keyboardAfter = keyboardState();
@@ -341,17 +359,182 @@ TEST_F(KeyboardRefusal, APutBackThatIsRefusedTooIsReadBackAndToldAsPartial)
     }
 }
 
-// G1 of profile 2 sends Q, and the user records a macro for it (which gives G1 its own
-// code back); the keyboard refuses the write's key table and the put-back's select and
-// macro areas, so G1 ends with the new macro and the old entry: neither record. The
-// message names the key, and the registry keeps its old record over the keyboard's data.
+struct PutBackCase {
+    const char *name;
+    Change change;
+    // The write's request refused (1 is the first request of the change), one round each.
+    int firstRequest, lastRequest;
+    // From this request on, the keyboard is left holding part of the change.
+    int partialFrom;
+};
+
+// A write is get mode, select, activate, macro areas, key table, for each profile in
+// turn; a put-back refused whole is one select for each profile a request went to and
+// the get mode of its activation.
+const PutBackCase kPutBackCases[] = {
+    // A key assignment changes only the key table: refused there, none of it is held.
+    {"SingleKey", Change::SingleKey, 2, 5, 6},
+    {"MacroKey", Change::MacroKey, 2, 5, 5},
+    {"Reset", Change::Reset, 2, 5, 5},
+    // Imported into row 2 with row 3 selected at OK: profile 2 is written, then profile 3.
+    {"ImportIntoAnotherRow", Change::ImportIntoAnotherRow, 2, 10, 5},
+    // Profiles 3, 2 and 1: the first write's activation moves the keyboard to profile 3.
+    {"ResetAll", Change::ResetAll, 2, 15, 4},
+};
+void PrintTo(const PutBackCase &c, std::ostream *os) { *os << c.name; }
+
+class PutBackRefusedAtEveryRequest : public KeyboardRefusal, public ::testing::WithParamInterface<PutBackCase> {};
+
+// The keyboard refuses one request of the write and the whole put-back after it. The
+// read-back then takes what the keyboard holds on every profile the write touched, the
+// profiles that did not end active included; when the keyboard holds none of the change
+// the user is told it was refused, and only when it holds part of it, that it may.
+TEST_P(PutBackRefusedAtEveryRequest, IsReadBackOnEveryProfileTouchedAndToldAsItShows)
+{
+    const PutBackCase &c = GetParam();
+    const std::wstring refused = std::wstring(fixture::kKeyboardRefused.text);
+    const std::wstring partial = std::wstring(fixture::kKeyboardPartial.text);
+    for (int nth = c.firstRequest; nth <= c.lastRequest; ++nth) {
+        SCOPED_TRACE("write's request " + std::to_string(nth) + " refused, and the put-back");
+        Restart();
+        if (HasFatalFailure()) return;
+        const int profilesSent = (nth - 1) / 5 + 1;
+        ASSERT_TRUE(keyboard.failRequest(0, nth, 1 + profilesSent + 1));
+        MakeChange(c.change);
+        if (HasFatalFailure()) return;
+        const std::optional<std::wstring> message = closeMainWindowMessage(8s);
+        ASSERT_TRUE(message.has_value()) << "the refusal was not told";
+        EXPECT_EQ(*message, nth >= c.partialFrom ? partial : refused);
+        EXPECT_FALSE(closeMainWindowMessage(300ms).has_value()) << "a second box";
+
+        const KBSIM_STATE keyboardAfter = keyboardState();
+        const tagQ9_SETTINGINFO stored = storedSettings();
+        ExpectKeyboardMatchesRegistry(keyboardAfter, stored);
+        if (nth < c.partialFrom) {
+            EXPECT_EQ(std::memcmp(keyboardAfter.profiles, original.profiles, sizeof original.profiles), 0);
+            EXPECT_EQ(keyboardAfter.active, original.active);
+            EXPECT_EQ(std::memcmp(&stored, &before, sizeof stored), 0) << "the registry changed";
+        }
+        ExpectEveryReadBackChangesNothing();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChange, PutBackRefusedAtEveryRequest, ::testing::ValuesIn(kPutBackCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// G1 of profile 2 plays X, and the user records A B for it. The keyboard refuses one
+// request of the write, the whole put-back and the read-back: the user is told that the
+// profiles could not be read and that the keyboard may hold part of the change. The
+// next read that succeeds (the keyboard's next answer: a switch to the profile or its
+// return; or the user's next action) reads it, and G1's mode and label follow the macro
+// the keyboard holds.
+TEST_F(KeyboardRefusal, AMacroKeyWhoseReadBackWasRefusedFollowsTheNextRead)
+{
+    const std::uint8_t macroX[] = {0x00, 0x01, 0x00, 0x1B, 0x80, 0x1B};
+    std::memcpy(original.profiles[1].macroData, macroX, sizeof macroX);
+    std::memcpy(&block.profiles[1].keyFuncs[0].devMacro, macroX, sizeof macroX);
+    block.profiles[1].keyFuncs[0].funcMode = MACROKEY_MODE_MACRO;
+    CopyTextField(block.profiles[1].keyFuncs[0].label, L"X ");
+    enum class NextRead { Switch, Arrival, ProfileDialog };
+    for (const NextRead nextRead : {NextRead::Switch, NextRead::Arrival, NextRead::ProfileDialog}) {
+        const char *const readName[] = {"switch", "arrival", "profile dialog"};
+        // The write's macro areas are its fourth request and its key table the fifth.
+        for (int nth = 2; nth <= 5; ++nth) {
+            SCOPED_TRACE(std::string(readName[static_cast<int>(nextRead)]) + ", write's request " +
+                         std::to_string(nth) + " refused, the put-back and the read-back");
+            Restart();
+            if (HasFatalFailure()) return;
+            ASSERT_TRUE(keyboard.failRequest(0, nth, 5));
+            MakeChange(Change::MacroKey);
+            if (HasFatalFailure()) return;
+            const std::optional<std::wstring> unread = closeMainWindowMessage(8s);
+            ASSERT_TRUE(unread.has_value());
+            EXPECT_EQ(*unread, std::wstring(fixture::kKeyboardUnread.text));
+            const std::optional<std::wstring> partial = closeMainWindowMessage(8s);
+            ASSERT_TRUE(partial.has_value());
+            EXPECT_EQ(*partial, std::wstring(fixture::kKeyboardPartial.text));
+            const auto log = requestLog();
+            ASSERT_GE(log.size(), static_cast<size_t>(nth + 4));
+            EXPECT_TRUE(log[nth + 3].failed) << "the read-back was not refused";
+
+            switch (nextRead) {
+            case NextRead::Switch: SwitchKeyboardTo(2); break;
+            case NextRead::Arrival: ASSERT_EQ(sendInterfaceChange(DBT_DEVICEARRIVAL, kKeyboardInterfaceName), 0); break;
+            case NextRead::ProfileDialog:
+                Open();
+                Click(kCancel);
+                WaitClosed();
+                break;
+            }
+            if (HasFatalFailure()) return;
+            DWORD_PTR ignored = 0;
+            ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
+            EXPECT_FALSE(closeMainWindowMessage(500ms).has_value()) << "a key was named though it holds a function";
+
+            const KBSIM_STATE keyboardAfter = keyboardState();
+            const tagQ9_SETTINGINFO stored = storedSettings();
+            ExpectKeyboardMatchesRegistry(keyboardAfter, stored);
+            const bool newMacro = nth == 5;
+            ASSERT_EQ(keyboardAfter.profiles[1].macroData[3], newMacro ? 0x04 : 0x1B);
+            EXPECT_EQ(stored.profiles[1].keyFuncs[0].funcMode, MACROKEY_MODE_MACRO);
+            EXPECT_EQ(Name(stored.profiles[1].keyFuncs[0].label), newMacro ? L"A A B B " : L"X ");
+        }
+    }
+}
+
+// As below, with the read-back refused too: the key that holds neither record is named
+// by the keyboard's next answer, and recorded as holding none.
+TEST_F(KeyboardRefusal, AMacroKeyLeftWithNeitherRecordIsNamedAtTheNextRead)
+{
+    const tagQ9_KEYCODE sendsQ{0x00, {0x14, 0x00, 0x00}};
+    std::memcpy(&original.profiles[1].keyTable[MacroKeyTableIndex[0] * 4], &sendsQ, 4);
+    block.profiles[1].keyTable[MacroKeyTableIndex[0]] = sendsQ;
+    CopyTextField(block.profiles[1].keyFuncs[0].label, L"Q");
+    Restart();
+    if (HasFatalFailure()) return;
+    ASSERT_GT(G1LabelPixels(L"g1_labelled_before"), 0) << "G1 shows no label to begin with";
+    // The write's key table, the put-back's select and activation, the read-back twice.
+    ASSERT_TRUE(keyboard.failRequest(0, 5, 5));
+    MakeChange(Change::MacroKey);
+    if (HasFatalFailure()) return;
+    const std::optional<std::wstring> unread = closeMainWindowMessage(8s);
+    ASSERT_TRUE(unread.has_value());
+    EXPECT_EQ(*unread, std::wstring(fixture::kKeyboardUnread.text));
+    const std::optional<std::wstring> partial = closeMainWindowMessage(8s);
+    ASSERT_TRUE(partial.has_value());
+    EXPECT_EQ(*partial, std::wstring(fixture::kKeyboardPartial.text));
+
+    SwitchKeyboardTo(2);
+    if (HasFatalFailure()) return;
+    const std::optional<std::wstring> message = closeMainWindowMessage(8s);
+    ASSERT_TRUE(message.has_value()) << "the key that holds neither function was not named";
+    std::wstring named = std::wstring(fixture::kKeyboardMixedKey.text);
+    named.replace(named.find(L"%1"), 2, L"1");
+    named.replace(named.find(L"%2"), 2, L"2");
+    EXPECT_EQ(*message, named);
+
+    const KBSIM_STATE keyboardAfter = keyboardState();
+    const tagQ9_SETTINGINFO stored = storedSettings();
+    ExpectKeyboardMatchesRegistry(keyboardAfter, stored);
+    ASSERT_EQ(keyboardAfter.profiles[1].macroData[3], 0x04) << "the put-back did not leave the new macro";
+    EXPECT_EQ(stored.profiles[1].keyFuncs[0].funcMode, MACROKEY_MODE_KEY);
+    EXPECT_EQ(Name(stored.profiles[1].keyFuncs[0].label), L"");
+    EXPECT_EQ(G1LabelPixels(L"g1_holding_neither_later"), 0) << "G1 still shows a label";
+}
+
+// G1 of profile 2 sends Q (its label says so), and the user records a macro for it
+// (which gives G1 its own code back); the keyboard refuses the write's key table and the
+// put-back's select and macro areas, so G1 ends with the new macro and the old entry:
+// neither record. The message names the key, and it is recorded as holding none.
 TEST_F(KeyboardRefusal, AMacroKeyLeftWithNeitherRecordIsNamed)
 {
     const tagQ9_KEYCODE sendsQ{0x00, {0x14, 0x00, 0x00}};
     std::memcpy(&original.profiles[1].keyTable[MacroKeyTableIndex[0] * 4], &sendsQ, 4);
     block.profiles[1].keyTable[MacroKeyTableIndex[0]] = sendsQ;
+    CopyTextField(block.profiles[1].keyFuncs[0].label, L"Q");
     Restart();
     if (HasFatalFailure()) return;
+    ASSERT_GT(G1LabelPixels(L"g1_labelled"), 0) << "G1 shows no label to begin with";
     ASSERT_TRUE(keyboard.failRequest(0, 5, 3));
     MakeChange(Change::MacroKey);
     if (HasFatalFailure()) return;
@@ -369,6 +552,7 @@ TEST_F(KeyboardRefusal, AMacroKeyLeftWithNeitherRecordIsNamed)
     EXPECT_EQ(std::memcmp(&keyboardAfter.profiles[1].keyTable[MacroKeyTableIndex[0] * 4], &sendsQ, 4), 0);
     EXPECT_EQ(stored.profiles[1].keyFuncs[0].funcMode, MACROKEY_MODE_KEY);
     EXPECT_EQ(Name(stored.profiles[1].keyFuncs[0].label), L"");
+    EXPECT_EQ(G1LabelPixels(L"g1_holding_neither"), 0) << "G1 still shows a label";
 }
 
 // With no keyboard (it was unplugged), a renamed profile is not taken as if it were
