@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <dbt.h>
 
 #include <cstring>
 #include <optional>
@@ -133,9 +134,15 @@ TEST_F(RegistryStore, AKeyThatMayBeReadButNotChangedIsLoadedAndItsFailedStoresAr
     ASSERT_TRUE(atStart.has_value()) << "the store after the start's read failed in silence";
     EXPECT_EQ(*atStart, std::wstring(fixture::kRegistryNotStored.text));
 
-    // A switch reads profile 3 from the keyboard; its store fails again and is not told again.
+    // A switch reads profile 3 from the keyboard, and the keyboard's return reads every
+    // profile; their stores fail again and are not told again.
     PressProfileKey(3);
     EXPECT_EQ(keyboardState().active, 3);
+    EXPECT_FALSE(closeMainWindowMessage(1500ms).has_value()) << "the same failure was told twice";
+    clearLog();
+    EXPECT_EQ(sendInterfaceChange(DBT_DEVICEARRIVAL, kKeyboardInterfaceName), 0);
+    PumpMessages(500ms);
+    EXPECT_FALSE(requestLog().empty()) << "the keyboard's return was not read";
     EXPECT_FALSE(closeMainWindowMessage(1500ms).has_value()) << "the same failure was told twice";
 
     ASSERT_TRUE(denial->lift());
