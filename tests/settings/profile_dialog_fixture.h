@@ -138,6 +138,14 @@ protected:
                              L"'"), 0);
         ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key Return"), 0);
         EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(files) || !::IsWindowVisible(files); }, std::chrono::seconds(8)));
+        // Once the file dialog is destroyed, the dialog's thread writes or reads the file
+        // chosen before it takes its next message: when a message to the dialog is
+        // answered, the file is done with (on a busy machine an exported file was still
+        // empty 400 ms after the file dialog went).
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(files); }, std::chrono::seconds(8)));
+        DWORD_PTR ignored = 0;
+        if (::IsWindow(dialog))
+            EXPECT_TRUE(::SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
         PumpMessages(std::chrono::milliseconds(400));
     }
     // A screenshot once the dialog shows each part (a rectangle of the dialog and the skin
