@@ -228,8 +228,6 @@ TEST_F(MonitorAboutTest, CommandOpensTheBoxCentredAtThePicturesSizeOverItsPictur
 
     // Where the program writes nothing, the screen shows the normal picture: the top with
     // the close button, the bottom row beside the OK caption.
-    auto shot = skintest::TakeScreenshot(L"monitor_about_box");
-    ASSERT_TRUE(shot->loaded());
     CRect client;
     ::GetClientRect(box, &client);
     const POINT origin = onScreen(box, {0, 0});
@@ -241,6 +239,12 @@ TEST_F(MonitorAboutTest, CommandOpensTheBoxCentredAtThePicturesSizeOverItsPictur
         CRect(ok.right - 20, ok.top, ok.right, ok.bottom),   // OK's right end
         CRect(ok.right, 152, client.right, client.bottom),   // right of OK
     };
+    // Once the box has drawn its top and its first link.
+    auto shot = skintest::ScreenshotShowing(L"monitor_about_box", [&](const Picture &s) {
+        return skintest::DifferingPixels(s, origin.x, origin.y, *normal, plain[0]) == 0 &&
+               countColour(s, linkRect(box, IDC_ABOUT_SITE_LINK), kGrey) > 10;
+    });
+    ASSERT_TRUE(shot->loaded());
     for (const CRect &r : plain) EXPECT_EQ(skintest::DifferingPixels(*shot, origin.x, origin.y, *normal, r), 0);
     // The grey texts and links are drawn over the plain part.
     EXPECT_GT(skintest::DifferingPixels(*shot, origin.x, origin.y, *normal, CRect(15, 70, 330, 150)), 100);

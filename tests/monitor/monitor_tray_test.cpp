@@ -168,8 +168,7 @@ protected:
     // Screenshot of the whole display (kept), and the part under `rect` as a picture.
     bool screenshot(const std::wstring &name, const RECT &rect, Picture &part)
     {
-        const std::wstring folder = testsupport::TestsFolder() + L"..\\screenshots\\";
-        ::CreateDirectoryW(folder.c_str(), nullptr);
+        const std::wstring folder = testsupport::ScreenshotsFolder();
         const std::wstring png = HostPath(folder + name + L".png");
         const std::wstring bmp = folder + name + L".part.bmp";
         if (!RunHostCommand(L"/usr/bin/import -window root '" + png + L"'")) return false;

@@ -119,22 +119,18 @@ protected:
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }, 5s));
     }
 
-    // Whether key `position` of the picture shows its changed (pressed) look.
-    bool shownChanged(int position, const wchar_t *shotName)
+    // Whether key `position` of the picture shows its changed (pressed) look, or its
+    // normal one, once it does within 10 s (the window may not have drawn it yet).
+    bool showsChanged(int position, const wchar_t *shotName) { return showsLook(position, shotName, L"bk_d.png"); }
+    bool showsUnchanged(int position, const wchar_t *shotName) { return showsLook(position, shotName, L"bk_n.png"); }
+    bool showsLook(int position, const wchar_t *shotName, const wchar_t *sheetName)
     {
         EXPECT_EQ(testsupport::RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);  // the pointer off the keys
-        testsupport::PumpMessages(500ms);
-        const std::wstring skins = skintest::SkinsFolder();
-        const skintest::Picture normal(skins + L"bk_n.png"), down(skins + L"bk_d.png");
-        const auto shot = skintest::TakeScreenshot(shotName);
-        EXPECT_TRUE(shot->loaded() && normal.loaded() && down.loaded());
+        const skintest::Picture sheet(skintest::SkinsFolder() + sheetName);
+        EXPECT_TRUE(sheet.loaded());
         POINT origin{0, 0};
         ::ClientToScreen(settingsWindow, &origin);
-        const CRect r = skintest::KeyButtonRect(IDC_KEYBUTTON_BASE + position);
-        const int asDown = skintest::DifferingPixels(*shot, origin.x, origin.y, down, r);
-        const int asNormal = skintest::DifferingPixels(*shot, origin.x, origin.y, normal, r);
-        EXPECT_TRUE(asDown == 0 || asNormal == 0) << "neither look: " << asDown << " / " << asNormal;
-        return asDown == 0;
+        return skintest::ShowsPartOf(shotName, origin, sheet, skintest::KeyButtonRect(IDC_KEYBUTTON_BASE + position));
     }
 
     static tagQ9_SETTINGINFO storedSettings()
@@ -311,7 +307,7 @@ TEST_P(KeyboardLeavesAndReturns, BothProgramsFollowTheKeyboardBack)
     startBothSettled();
     ASSERT_EQ(storedCurrentProfile(), 1);
     const std::vector<std::uint8_t> f5Before = entry(keyboardState().profiles[0].keyTable, kF5);
-    ASSERT_FALSE(shownChanged(kKeyA, L"keyboard_before_leaving"));
+    ASSERT_TRUE(showsUnchanged(kKeyA, L"keyboard_before_leaving"));
 
     HWND dialog = openKeyDialog(kF5);
     ASSERT_NE(dialog, nullptr);
@@ -351,7 +347,7 @@ TEST_P(KeyboardLeavesAndReturns, BothProgramsFollowTheKeyboardBack)
     EXPECT_EQ(storedEntry(storedSettings(), kF5), f5Before) << "the refused assignment was stored";
     EXPECT_EQ(SettingsProgramTest::CodeBytes(storedSettings().profiles[2].keyTable[kKeyA]), sendsC)
         << "profile 3 as the keyboard brought it back was not read";
-    EXPECT_TRUE(shownChanged(kKeyA, L"keyboard_back")) << "the picture does not show what was read back";
+    EXPECT_TRUE(showsChanged(kKeyA, L"keyboard_back")) << "the picture does not show what was read back";
     testsupport::PumpMessages(300ms);
     clearLog();
     // From here on every request reaches the keyboard: the monitor polls it again.

@@ -101,21 +101,25 @@ protected:
         PumpMessages(std::chrono::milliseconds(400));
     }
 
-    // The row the profile dialog shows selected: its label in the pressed picture.
-    int SelectedRow(HWND profileDialog, const wchar_t *shotName)
+    // The row the profile dialog shows selected (its label in the pressed picture), once
+    // it shows `expected`; when it does not within 10 s, the row it shows then.
+    int SelectedRow(HWND profileDialog, const wchar_t *shotName, int expected)
     {
         EXPECT_EQ(RunXdotool(L"mousemove 5 5 sleep 0.2"), 0);
         PumpMessages(std::chrono::milliseconds(300));
         const Picture down(skintest::SkinsFolder() + L"ProfileMenu\\ProfileMunu_d.jpg");
         EXPECT_TRUE(down.loaded());
-        auto shot = skintest::TakeScreenshot(shotName);
-        EXPECT_TRUE(shot->loaded());
         CRect frame;
         ::GetWindowRect(profileDialog, &frame);
-        int selected = 0;
-        for (int row = 1; row <= 3; ++row)
-            if (skintest::DifferingPixels(*shot, frame.left, frame.top, down, kLabelRect[row - 1]) == 0) selected = row;
-        return selected;
+        auto shown = [&](const Picture &shot) {
+            int selected = 0;
+            for (int row = 1; row <= 3; ++row)
+                if (skintest::DifferingPixels(shot, frame.left, frame.top, down, kLabelRect[row - 1]) == 0) selected = row;
+            return selected;
+        };
+        auto shot = skintest::ScreenshotShowing(shotName, [&](const Picture &s) { return shown(s) == expected; });
+        EXPECT_TRUE(shot->loaded());
+        return shot->loaded() ? shown(*shot) : 0;
     }
 };
 
@@ -172,7 +176,7 @@ TEST_F(FileDialogOwner, TheProfileDialogsFileDialogsKeepItsSelection)
         HWND dialog = waitForDialog({window});
         ASSERT_NE(dialog, nullptr);
         PumpMessages(std::chrono::milliseconds(500));
-        ASSERT_EQ(SelectedRow(dialog, L"file_owner_profile_open"), 1);
+        ASSERT_EQ(SelectedRow(dialog, L"file_owner_profile_open", 1), 1);
 
         HWND files = OpenFileDialog(dialog, c.opener);
         ASSERT_NE(files, nullptr);
@@ -180,11 +184,11 @@ TEST_F(FileDialogOwner, TheProfileDialogsFileDialogsKeepItsSelection)
         ClickBeside(files, dialog, {kLabelX, kRowMiddle[2]});
         Cancel(files);
         EXPECT_TRUE(::IsWindowEnabled(dialog));
-        EXPECT_EQ(SelectedRow(dialog, L"file_owner_profile_after"), 1);
+        EXPECT_EQ(SelectedRow(dialog, L"file_owner_profile_after", 1), 1);
 
         ASSERT_TRUE(ClickWindow(dialog, kLabelX, kRowMiddle[2]));
         PumpMessages(std::chrono::milliseconds(300));
-        EXPECT_EQ(SelectedRow(dialog, L"file_owner_profile_row3"), 3);
+        EXPECT_EQ(SelectedRow(dialog, L"file_owner_profile_row3", 3), 3);
         ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         WaitGone(dialog);
     }

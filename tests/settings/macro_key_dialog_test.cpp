@@ -201,17 +201,21 @@ protected:
         return false;
     }
 
-    // Green caption pixels on the main window's macro key of `slot`.
-    int LabelPixels(int slot, const wchar_t *shotName)
+    // Green caption pixels on the main window's macro key of `slot`, once the key shows a
+    // caption (more than 10) or, without `labelled`, none; when it does not within 10 s,
+    // as many as it shows then.
+    int LabelPixels(int slot, const wchar_t *shotName, bool labelled)
     {
         EXPECT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
-        PumpMessages(std::chrono::milliseconds(400));
-        auto shot = skintest::TakeScreenshot(shotName);
-        EXPECT_TRUE(shot->loaded());
         CRect frame;
         ::GetWindowRect(window, &frame);
-        return skintest::DifferingPixels(*shot, frame.left, frame.top, *mainNormal,
-                                         ToCRect(FixedButtonLayout[FIXED_G1 + slot].rect));
+        auto pixels = [&](const Picture &shot) {
+            return skintest::DifferingPixels(shot, frame.left, frame.top, *mainNormal,
+                                             ToCRect(FixedButtonLayout[FIXED_G1 + slot].rect));
+        };
+        auto shot = skintest::ScreenshotShowing(shotName, [&](const Picture &s) { return labelled ? pixels(s) > 10 : pixels(s) == 0; });
+        EXPECT_TRUE(shot->loaded());
+        return shot->loaded() ? pixels(*shot) : 0;
     }
 
     // The drop-down list a choice button opened: clicks its entry `index`.
@@ -291,10 +295,11 @@ TEST_F(MacroKeyDialog, OpensCentredInItsSkinAndTheTabsSwitchBackgroundAndControl
     const int left = (::GetSystemMetrics(SM_CXFULLSCREEN) - w) / 2, top = (::GetSystemMetrics(SM_CYFULLSCREEN) - h) / 2;
     ASSERT_EQ(frame, CRect(left, top, left + w, top + h));
     ASSERT_EQ(RunXdotool(L"mousemove 5 5 sleep 0.2"), 0);
-    PumpMessages(std::chrono::milliseconds(300));
 
     // Key mode: the key tab pressed, the background without the macro controls.
-    auto shot = skintest::TakeScreenshot(L"macro_dialog_key_mode");
+    auto shot = skintest::ScreenshotShowing(L"macro_dialog_key_mode", [&](const Picture &s) {
+        return skintest::DifferingPixels(s, left, top, *macroDown, ToCRect(MacroButtonLayout[MACRO_BTN_KEYTAB])) == 0;
+    });
     ASSERT_TRUE(shot->loaded());
     EXPECT_EQ(skintest::DifferingPixels(*shot, left, top, *macroDown, ToCRect(MacroButtonLayout[MACRO_BTN_KEYTAB])), 0);
     for (MacroButtonIndex b : {MACRO_BTN_OK, MACRO_BTN_CANCEL, MACRO_BTN_CLOSE, MACRO_BTN_DEFAULTKEY,
@@ -308,8 +313,9 @@ TEST_F(MacroKeyDialog, OpensCentredInItsSkinAndTheTabsSwitchBackgroundAndControl
     // Macro mode: the macro tab pressed, its controls shown over the full background.
     Click(MACRO_BTN_MACROTAB);
     ASSERT_EQ(RunXdotool(L"mousemove 5 5 sleep 0.2"), 0);
-    PumpMessages(std::chrono::milliseconds(300));
-    shot = skintest::TakeScreenshot(L"macro_dialog_macro_mode");
+    shot = skintest::ScreenshotShowing(L"macro_dialog_macro_mode", [&](const Picture &s) {
+        return skintest::DifferingPixels(s, left, top, *macroDown, ToCRect(MacroButtonLayout[MACRO_BTN_MACROTAB])) == 0;
+    });
     ASSERT_TRUE(shot->loaded());
     EXPECT_EQ(skintest::DifferingPixels(*shot, left, top, *macroDown, ToCRect(MacroButtonLayout[MACRO_BTN_MACROTAB])),
               0);
@@ -381,7 +387,7 @@ TEST_F(MacroKeyDialog, KeyModeWritesTheCapturedKeyAndItsLabelUnlessNothingChange
 TEST_F(MacroKeyDialog, RecordedKeysBecomeTheMacroAreaAndTheLabelShownOnTheKey)
 {
     Start();
-    EXPECT_EQ(LabelPixels(0, L"macro_label_before"), 0);
+    EXPECT_EQ(LabelPixels(0, L"macro_label_before", false), 0);
     ASSERT_NE(Open(), nullptr);
     Click(MACRO_BTN_MACROTAB);
     Xdo(L"keydown a keydown b keyup a keyup b");
@@ -397,7 +403,7 @@ TEST_F(MacroKeyDialog, RecordedKeysBecomeTheMacroAreaAndTheLabelShownOnTheKey)
     EXPECT_EQ(record.funcMode, MACROKEY_MODE_MACRO);
     EXPECT_EQ(std::wstring(record.label), L"A B A B ");
     EXPECT_TRUE(ReloadPosted());
-    EXPECT_GT(LabelPixels(0, L"macro_label_after"), 10);
+    EXPECT_GT(LabelPixels(0, L"macro_label_after", true), 10);
 }
 
 TEST_F(MacroKeyDialog, AutoDelayRecordsPausesAndAHeldKeyIsOnePress)
@@ -681,11 +687,9 @@ TEST_F(MacroKeyDialog, AKeyHeldAsTheDialogOpensCountsOnlyWhenPressedAgain)
             EXPECT_EQ(Steps(), (std::vector<std::wstring>{L"X", L"X"}));
         } else {
             ASSERT_EQ(RunXdotool(L"mousemove 5 5 sleep 0.2"), 0);
-            PumpMessages(std::chrono::milliseconds(300));
             CRect frame;
             ::GetWindowRect(dialog, &frame);
-            auto shot = skintest::TakeScreenshot(L"macro_dialog_held_key");
-            EXPECT_EQ(skintest::DifferingPixels(*shot, frame.left, frame.top, *hidden, newNameArea), 0)
+            EXPECT_TRUE(skintest::ShowsPartOf(L"macro_dialog_held_key", frame.TopLeft(), *hidden, newNameArea))
                 << "the held key was captured";
             Xdo(L"key x");
         }
@@ -992,7 +996,7 @@ TEST_F(MacroKeyDialog, AProfileSwitchIsWrittenAsTheProfilesCode)
     EXPECT_EQ(record.funcMode, MACROKEY_MODE_PROFILE);
     EXPECT_EQ(record.profileIndex, 2);
     EXPECT_EQ(std::wstring(record.label), L"Profile 3");
-    EXPECT_GT(LabelPixels(1, L"macro_label_profile"), 10);
+    EXPECT_GT(LabelPixels(1, L"macro_label_profile", true), 10);
 }
 
 TEST_F(MacroKeyDialog, StoredIndexesOutsideTheirListsOpenAndSaveSafely)
@@ -1093,7 +1097,7 @@ TEST_F(MacroKeyDialog, AFailedWriteIsPutBackAndToldAndAFailedReadBackKeepsTheWri
             EXPECT_FALSE(ReloadPosted());
         }
     }
-    EXPECT_GT(LabelPixels(0, L"macro_label_read_failed"), 10);
+    EXPECT_GT(LabelPixels(0, L"macro_label_read_failed", true), 10);
 }
 
 TEST_F(MacroKeyDialog, CancelAndCloseChangeNothing)

@@ -7,8 +7,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "host_command.h"
+#include "host_path.h"
 #include "kb_control_codes.h"
 #include "settings_program_fixture.h"
 #include "skin_screen.h"
@@ -58,7 +61,14 @@ protected:
     void SetUp() override
     {
         SettingsProgramTest::SetUp();
-        ::CreateDirectoryW(kFolder, nullptr);
+        // Every test starts from an empty folder: a file an earlier test of the session
+        // left there (or the same test, run again) would bring the file dialog's
+        // question whether to replace it. It is removed from the host side, which removes
+        // the host links some tests leave there, not what they point to.
+        const std::string folder = UnixPath(std::wstring(kFolder, std::wcslen(kFolder) - 1));  // no backslash
+        ASSERT_FALSE(folder.empty());
+        ASSERT_TRUE(RunHostCommand("rm -rf " + ShellQuoted(folder)));
+        ASSERT_TRUE(::CreateDirectoryW(kFolder, nullptr)) << "error " << ::GetLastError();
         const std::wstring skins = skintest::SkinsFolder() + L"ProfileMenu\\";
         sheetNormal = std::make_unique<Picture>(skins + L"ProfileMunu_n.jpg");
         sheetDown = std::make_unique<Picture>(skins + L"ProfileMunu_d.jpg");
@@ -128,18 +138,74 @@ protected:
                              L"'"), 0);
         ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key Return"), 0);
         EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(files) || !::IsWindowVisible(files); }, std::chrono::seconds(8)));
+        // Once the file dialog is destroyed, the dialog's thread writes or reads the file
+        // chosen before it takes its next message: when a message to the dialog is
+        // answered, the file is done with (on a busy machine an exported file was still
+        // empty 400 ms after the file dialog went).
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(files); }, std::chrono::seconds(8)));
+        DWORD_PTR ignored = 0;
+        if (::IsWindow(dialog))
+            EXPECT_TRUE(::SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
         PumpMessages(std::chrono::milliseconds(400));
     }
-    // The row the dialog shows selected (its label in the pressed picture), 0 for none.
-    int SelectedRow(const wchar_t *shotName)
+    // A screenshot once the dialog shows each part (a rectangle of the dialog and the skin
+    // picture it should show there) as in its picture; when it does not within 10 s, what
+    // it shows then. Right after the dialog opens, or after a change, it may not have
+    // drawn yet.
+    using Part = std::pair<const Picture *, CRect>;
+    std::unique_ptr<Picture> DialogShowing(const wchar_t *shotName, std::vector<Part> parts) const
     {
-        auto shot = skintest::TakeScreenshot(shotName);
-        if (!shot->loaded()) return 0;
+        return skintest::ScreenshotShowing(shotName, [&](const Picture &shot) {
+            return std::all_of(parts.begin(), parts.end(), [&](const Part &p) {
+                return skintest::DifferingPixels(shot, kDialogOrigin.x, kDialogOrigin.y, *p.first, p.second) == 0;
+            });
+        });
+    }
+    // A screenshot once the main window (at the screen's origin) shows its top in the
+    // normal picture, that is once it has drawn (10 s at most).
+    std::unique_ptr<Picture> MainWindowDrawn(const wchar_t *shotName) const
+    {
+        const Picture mainNormal(skintest::SkinsFolder() + L"bk_n.png");
+        EXPECT_TRUE(mainNormal.loaded());
+        return skintest::ScreenshotShowing(shotName, [&](const Picture &shot) {
+            return skintest::DifferingPixels(shot, 0, 0, mainNormal, CRect(0, 30, 736, 100)) == 0;
+        });
+    }
+
+    // The row a screenshot shows selected (its label in the pressed picture): 0 for none,
+    // -1 for more than one.
+    int RowShownSelected(const Picture &shot) const
+    {
         int selected = 0;
         for (int row = 1; row <= 3; ++row)
-            if (skintest::DifferingPixels(*shot, kDialogOrigin.x, kDialogOrigin.y, *sheetDown, kLabelRect[row - 1]) == 0)
+            if (skintest::DifferingPixels(shot, kDialogOrigin.x, kDialogOrigin.y, *sheetDown, kLabelRect[row - 1]) == 0)
                 selected = selected ? -1 : row;
         return selected;
+    }
+    // Whether a screenshot shows every row's label drawn, in its normal or pressed picture.
+    bool LabelsDrawn(const Picture &shot) const
+    {
+        for (const CRect &label : kLabelRect)
+            if (skintest::DifferingPixels(shot, kDialogOrigin.x, kDialogOrigin.y, *sheetDown, label) != 0 &&
+                skintest::DifferingPixels(shot, kDialogOrigin.x, kDialogOrigin.y, *sheetNormal, label) != 0)
+                return false;
+        return true;
+    }
+    // The row the dialog shows selected, once it shows `expected` selected; when it does
+    // not within 10 s, the row it shows then. (Right after the dialog opens, or after a
+    // change, it may not have drawn its rows yet.)
+    int SelectedRow(const wchar_t *shotName, int expected)
+    {
+        auto shot = skintest::ScreenshotShowing(shotName, [&](const Picture &s) { return RowShownSelected(s) == expected; });
+        return shot->loaded() ? RowShownSelected(*shot) : 0;
+    }
+    // The row the dialog shows selected, once it shows every row drawn and one of them
+    // selected (10 s at most).
+    int SelectedRow(const wchar_t *shotName)
+    {
+        auto shot = skintest::ScreenshotShowing(
+            shotName, [&](const Picture &s) { return LabelsDrawn(s) && RowShownSelected(s) > 0; });
+        return shot->loaded() ? RowShownSelected(*shot) : 0;
     }
     bool LogHas(std::uint32_t code)
     {

@@ -79,7 +79,7 @@ TEST_P(ProfileDialogRefusedRequest, LeavesTheKeyboardTheRegistryAndTheDialogOnOn
     EXPECT_EQ(after.curProfile, keyboardAfter.active);
 
     Open();
-    EXPECT_EQ(SelectedRow(L"profile_dialog_after_refusal"), keyboardAfter.active);
+    EXPECT_EQ(SelectedRow(L"profile_dialog_after_refusal", keyboardAfter.active), keyboardAfter.active);
     EXPECT_EQ(EditText(2), L"");
     Click(kCancel);
     WaitClosed();
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, ProfileDialogRefusedRequest, ::testing::Valu
 TEST_F(ProfileDialog, AProfileSwitchWhileOpenIsFollowedAndOkWithNothingChangedStaysOnIt)
 {
     Start();
-    auto mainBefore = skintest::TakeScreenshot(L"profile_switch_main_before");
+    auto mainBefore = MainWindowDrawn(L"profile_switch_main_before");
     ASSERT_TRUE(mainBefore->loaded());
     Open();
     // Profile 3 on the keyboard holds a key the registry did not know of; the switch's
@@ -109,7 +109,7 @@ TEST_F(ProfileDialog, AProfileSwitchWhileOpenIsFollowedAndOkWithNothingChangedSt
     // The dialog follows the switch: its selection moves to profile 3.
     ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
     PumpMessages(std::chrono::milliseconds(500));
-    EXPECT_EQ(SelectedRow(L"profile_switch_followed"), 3);
+    EXPECT_EQ(SelectedRow(L"profile_switch_followed", 3), 3);
     // An export now writes the record as the keyboard holds it now.
     const std::wstring exported = std::wstring(kFolder) + L"after switch.Q9";
     ::DeleteFileW(exported.c_str());  // left by an earlier run, it would bring the replace question
@@ -133,13 +133,15 @@ TEST_F(ProfileDialog, AProfileSwitchWhileOpenIsFollowedAndOkWithNothingChangedSt
     // The window shows profile 3's line, not profile 1's of before the switch.
     ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
     PumpMessages(std::chrono::milliseconds(400));
-    auto mainAfter = skintest::TakeScreenshot(L"profile_switch_main_after");
+    auto mainAfter = skintest::ScreenshotShowing(L"profile_switch_main_after", [&](const Picture &s) {
+        return skintest::DifferingPixels(s, 0, 0, *mainBefore, kProfileLine) != 0;
+    });
     ASSERT_TRUE(mainAfter->loaded());
     EXPECT_NE(skintest::DifferingPixels(*mainAfter, 0, 0, *mainBefore, kProfileLine), 0);
 
     // The next dialog starts from that profile too.
     Open();
-    EXPECT_EQ(SelectedRow(L"profile_switch_reopened"), active);
+    EXPECT_EQ(SelectedRow(L"profile_switch_reopened", active), active);
     Click(kCancel);
     WaitClosed();
 }

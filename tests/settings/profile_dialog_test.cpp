@@ -31,7 +31,9 @@ TEST_F(ProfileDialog, OpensFromTheProfileButtonOverTheMainWindowInItsSkin)
     ::GetWindowRect(dialog, &frame);
     EXPECT_EQ(frame, CRect(kDialogOrigin.x, kDialogOrigin.y, kDialogOrigin.x + sheetNormal->width(),
                            kDialogOrigin.y + sheetNormal->height()));
-    auto shot = skintest::TakeScreenshot(L"profile_dialog_open");
+    auto shot = DialogShowing(L"profile_dialog_open", {{sheetNormal.get(), CRect(0, 30, 600, 68)},
+                                                        {sheetNormal.get(), kLabelRect[1]},
+                                                        {sheetDown.get(), kLabelRect[0]}});
     ASSERT_TRUE(shot->loaded());
     // The background and the rows that are not selected show the normal picture; the
     // selected row (the current profile, 1) its pressed one.
@@ -42,7 +44,7 @@ TEST_F(ProfileDialog, OpensFromTheProfileButtonOverTheMainWindowInItsSkin)
 
     // A click on row 3 moves the selection there.
     ClickRow(3, kLabelX);
-    shot = skintest::TakeScreenshot(L"profile_dialog_row3");
+    shot = DialogShowing(L"profile_dialog_row3", {{sheetNormal.get(), kLabelRect[0]}, {sheetDown.get(), kLabelRect[2]}});
     EXPECT_EQ(skintest::DifferingPixels(*shot, kDialogOrigin.x, kDialogOrigin.y, *sheetNormal, kLabelRect[0]), 0);
     EXPECT_EQ(skintest::DifferingPixels(*shot, kDialogOrigin.x, kDialogOrigin.y, *sheetDown, kLabelRect[2]), 0);
 }
@@ -73,7 +75,7 @@ TEST_F(ProfileDialog, CancelCloseAndEscapeChangeNothing)
 TEST_F(ProfileDialog, NamesGoToTheRegistryAndOnlyTheSelectedProfileToTheKeyboard)
 {
     Start();
-    auto mainBefore = skintest::TakeScreenshot(L"profile_main_before");
+    auto mainBefore = MainWindowDrawn(L"profile_main_before");
     Open();
     TypeName(2, L"Racing");
     TypeName(1, L"Work");  // also selects row 1 again
@@ -93,7 +95,9 @@ TEST_F(ProfileDialog, NamesGoToTheRegistryAndOnlyTheSelectedProfileToTheKeyboard
     EXPECT_TRUE(waitForMonitorMessages(1));
     EXPECT_FALSE(monitor->receivedOf(WM_MON_RELOADSETTING).empty());
     // The profile line shows the new name.
-    auto mainAfter = skintest::TakeScreenshot(L"profile_main_after_rename");
+    auto mainAfter = skintest::ScreenshotShowing(L"profile_main_after_rename", [&](const Picture &s) {
+        return skintest::DifferingPixels(s, 0, 0, *mainBefore, CRect(203, 353, 701, 381)) > 20;
+    });
     EXPECT_GT(skintest::DifferingPixels(*mainAfter, 0, 0, *mainBefore, CRect(203, 353, 701, 381)), 20);
     EXPECT_EQ(skintest::DifferingPixels(*mainAfter, 0, 0, *mainBefore, CRect(0, 30, 736, 340)), 0);
 }
@@ -134,7 +138,7 @@ TEST_F(ProfileDialog, ProgramAndSwitchOfARow)
     ClickRow(2, kSwitchX);
     EXPECT_EQ(EditText(2), L"");
     // The switch of the selected row, now on, shows its pressed picture.
-    auto shot = skintest::TakeScreenshot(L"profile_dialog_program");
+    auto shot = DialogShowing(L"profile_dialog_program", {{sheetDown.get(), CRect(522, 97, 544, 122)}});
     ASSERT_TRUE(shot->loaded());
     EXPECT_EQ(skintest::DifferingPixels(*shot, kDialogOrigin.x, kDialogOrigin.y, *sheetDown, CRect(522, 97, 544, 122)), 0);
     Click(kOk);
@@ -256,7 +260,7 @@ TEST_F(ProfileDialog, AFailedKeyboardWriteKeepsEverythingAsItWas)
     // The block went back whole: the dialog shows the old name and profile 1 selected.
     Open();
     EXPECT_EQ(EditText(2), L"");
-    auto shot = skintest::TakeScreenshot(L"profile_dialog_after_failure");
+    auto shot = DialogShowing(L"profile_dialog_after_failure", {{sheetDown.get(), kLabelRect[0]}});
     EXPECT_EQ(skintest::DifferingPixels(*shot, kDialogOrigin.x, kDialogOrigin.y, *sheetDown, kLabelRect[0]), 0);
     Click(kCancel);
     WaitClosed();

@@ -376,7 +376,12 @@ protected:
         EXPECT_EQ(frame.left, (::GetSystemMetrics(SM_CXFULLSCREEN) - normal.width()) / 2);
         EXPECT_EQ(frame.top, (::GetSystemMetrics(SM_CYFULLSCREEN) - normal.height()) / 2);
 
-        auto shot = skintest::TakeScreenshot(shotName);
+        // Once it has drawn its buttons.
+        auto shot = skintest::ScreenshotShowing(shotName, [&](const Picture &s) {
+            for (const CRect *r : {&kOkRect, &kCancelRect, &kCloseRect})
+                if (skintest::DifferingPixels(s, frame.left, frame.top, normal, *r) != 0) return false;
+            return true;
+        });
         ASSERT_TRUE(shot->loaded());
         for (const CRect *r : {&kOkRect, &kCancelRect, &kCloseRect})
             EXPECT_EQ(skintest::DifferingPixels(*shot, frame.left, frame.top, normal, *r), 0);
@@ -401,10 +406,7 @@ protected:
         const CPoint ok = kOkRect.CenterPoint();
         ASSERT_TRUE(RunXdotool(L"mousemove " + std::to_wstring(frame.left + ok.x) + L" " +
                                std::to_wstring(frame.top + ok.y) + L" sleep 0.3") == 0);
-        PumpMessages(std::chrono::milliseconds(300));
-        auto hover = skintest::TakeScreenshot(std::wstring(shotName) + L"_hover_ok");
-        ASSERT_TRUE(hover->loaded());
-        EXPECT_EQ(skintest::DifferingPixels(*hover, frame.left, frame.top, over, kOkRect), 0);
+        EXPECT_TRUE(skintest::ShowsPartOf(std::wstring(shotName) + L"_hover_ok", frame.TopLeft(), over, kOkRect));
         EXPECT_GT(skintest::DifferingPixels(normal, 0, 0, over, kOkRect), 20);
     }
     HWND Child(int id) { return ::GetDlgItem(window, id); }
@@ -423,7 +425,10 @@ TEST_F(ResetDialogsScreen, ResetDialogShowsItsSkinAndTextsAndTheResetClearsTheMa
     const SkinRect &g1 = FixedButtonLayout[FIXED_G1].rect;
     const SkinRect &pr = FixedButtonLayout[FIXED_PROFILE].rect;
     const CRect g1Rect(g1.left, g1.top, g1.right, g1.bottom), profileRect(pr.left, pr.top, pr.right, pr.bottom);
-    auto shotBefore = skintest::TakeScreenshot(L"reset_main_before");
+    // Once the window has drawn the changed key.
+    auto shotBefore = skintest::ScreenshotShowing(L"reset_main_before", [&](const Picture &s) {
+        return skintest::DifferingPixels(s, 0, 0, *mainDown, ChildRect(kChangedKeyId)) == 0;
+    });
     ASSERT_TRUE(shotBefore->loaded());
     EXPECT_EQ(skintest::DifferingPixels(*shotBefore, 0, 0, *mainDown, ChildRect(kChangedKeyId)), 0);
     EXPECT_GT(skintest::DifferingPixels(*shotBefore, 0, 0, *mainNormal, g1Rect), 10);  // label "Run"
@@ -435,9 +440,12 @@ TEST_F(ResetDialogsScreen, ResetDialogShowsItsSkinAndTextsAndTheResetClearsTheMa
     ASSERT_EQ(RunXdotool(L"click 1"), 0);
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(dialog); }, std::chrono::seconds(5)));
     ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
-    PumpMessages(std::chrono::milliseconds(500));
 
-    auto shotAfter = skintest::TakeScreenshot(L"reset_main_after");
+    auto shotAfter = skintest::ScreenshotShowing(L"reset_main_after", [&](const Picture &s) {
+        return skintest::DifferingPixels(s, 0, 0, *mainNormal, ChildRect(kChangedKeyId)) == 0 &&
+               skintest::DifferingPixels(s, 0, 0, *mainNormal, g1Rect) == 0 &&
+               skintest::DifferingPixels(s, 0, 0, *shotBefore, profileRect) > 30;
+    });
     ASSERT_TRUE(shotAfter->loaded());
     EXPECT_EQ(skintest::DifferingPixels(*shotAfter, 0, 0, *mainNormal, ChildRect(kChangedKeyId)), 0);
     EXPECT_EQ(skintest::DifferingPixels(*shotAfter, 0, 0, *mainNormal, g1Rect), 0);

@@ -3,6 +3,9 @@
 // close and restore-default buttons bring to the keyboard, the registry and the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "default_key_table.h"
 
 #include <algorithm>
@@ -105,18 +108,14 @@ protected:
         setKeyboardState(state);
     }
 
-    // Whether the key button of `position` shows its pressed (changed) look.
-    bool ShownMarked(int position, const wchar_t *shotName)
+    // Whether the key button of `position` shows its pressed (changed) look, or its
+    // normal one, once it does within 10 s (the window may not have drawn it yet).
+    bool ShowsMarked(int position, const wchar_t *shotName) { return ShowsLook(position, shotName, *sheetDown); }
+    bool ShowsUnmarked(int position, const wchar_t *shotName) { return ShowsLook(position, shotName, *sheetNormal); }
+    bool ShowsLook(int position, const wchar_t *shotName, const Picture &sheet)
     {
         EXPECT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
-        PumpMessages(std::chrono::milliseconds(500));
-        auto shot = skintest::TakeScreenshot(shotName);
-        EXPECT_TRUE(shot->loaded());
-        const CRect r = KeyRect(position);
-        const int asDown = skintest::DifferingPixels(*shot, 0, 0, *sheetDown, r);
-        const int asNormal = skintest::DifferingPixels(*shot, 0, 0, *sheetNormal, r);
-        EXPECT_TRUE(asDown == 0 || asNormal == 0) << "neither look: " << asDown << " / " << asNormal;
-        return asDown == 0;
+        return skintest::ShowsPartOf(shotName, {0, 0}, sheet, KeyRect(position));
     }
 
     std::unique_ptr<Picture> sheetNormal, sheetDown, dialogNormal;
@@ -136,27 +135,26 @@ TEST_F(SingleKeyDialog, OpensCentredOverTheMainWindowAtTheSkinsSizeAndShowsBothN
     EXPECT_EQ(frame, CRect(left, top, left + w, top + h));
 
     Type(dialog, L"a");
-    auto shot = skintest::TakeScreenshot(L"single_key_dialog");
+    // The default key's name in green, the new one in black, over the background.
+    auto inked = [&](const Picture &shot, const SkinTextBox &box, bool green) {
+        int count = 0;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x) {
+                const COLORREF c = shot.pixel(left + x, top + y);
+                count += green ? GetGValue(c) > GetRValue(c) + 40 && GetGValue(c) > GetBValue(c) + 40
+                               : GetRValue(c) < 90 && GetGValue(c) < 90 && GetBValue(c) < 90;
+            }
+        return count;
+    };
+    const SkinTextBox &d = SingleKeyTextLayout[SINGLEKEY_DEFAULT_NAME];
+    const SkinTextBox &n = SingleKeyTextLayout[SINGLEKEY_NEW_NAME];
+    auto shot = skintest::ScreenshotShowing(L"single_key_dialog", [&](const Picture &s) { return inked(s, n, false) > 5; });
     ASSERT_TRUE(shot->loaded());
     // The four buttons show their cut of the normal picture.
     for (const SkinRect &r : SingleKeyButtonLayout)
         EXPECT_EQ(skintest::DifferingPixels(*shot, left, top, *dialogNormal, r.ToRect()), 0);
-    // The default key's name in green, the new one in black, over the background.
-    int green = 0, black = 0;
-    const SkinTextBox &d = SingleKeyTextLayout[SINGLEKEY_DEFAULT_NAME];
-    for (int y = d.y; y < d.y + d.height; ++y)
-        for (int x = d.x; x < d.x + d.width; ++x) {
-            const COLORREF c = shot->pixel(left + x, top + y);
-            green += GetGValue(c) > GetRValue(c) + 40 && GetGValue(c) > GetBValue(c) + 40;
-        }
-    const SkinTextBox &n = SingleKeyTextLayout[SINGLEKEY_NEW_NAME];
-    for (int y = n.y; y < n.y + n.height; ++y)
-        for (int x = n.x; x < n.x + n.width; ++x) {
-            const COLORREF c = shot->pixel(left + x, top + y);
-            black += GetRValue(c) < 90 && GetGValue(c) < 90 && GetBValue(c) < 90;
-        }
-    EXPECT_GT(green, 5) << "default key's name";
-    EXPECT_GT(black, 5) << "new key's name";
+    EXPECT_GT(inked(*shot, d, true), 5) << "default key's name";
+    EXPECT_GT(inked(*shot, n, false), 5) << "new key's name";
     // Around the names the background is the picture.
     EXPECT_EQ(skintest::DifferingPixels(*shot, left, top, *dialogNormal, CRect(0, 136, w, 156)), 0);
     Click(dialog, SINGLEKEY_CANCEL);
@@ -166,7 +164,7 @@ TEST_F(SingleKeyDialog, OpensCentredOverTheMainWindowAtTheSkinsSizeAndShowsBothN
 TEST_F(SingleKeyDialog, CapturedKeyIsWrittenReadBackStoredAndMarked)
 {
     Start();
-    ASSERT_FALSE(ShownMarked(kF5, L"single_key_before"));
+    ASSERT_TRUE(ShowsUnmarked(kF5, L"single_key_before"));
     HWND dialog = OpenKey(kF5);
     ASSERT_NE(dialog, nullptr);
     Type(dialog, L"a");
@@ -186,7 +184,7 @@ TEST_F(SingleKeyDialog, CapturedKeyIsWrittenReadBackStoredAndMarked)
     PumpMessages(std::chrono::milliseconds(300));
     EXPECT_EQ(monitor->received(),
               (std::vector<ReceivedMessage>{{WM_MON_REGISTERSETTING, reinterpret_cast<WPARAM>(window), 0}}));
-    EXPECT_TRUE(ShownMarked(kF5, L"single_key_assigned"));
+    EXPECT_TRUE(ShowsMarked(kF5, L"single_key_assigned"));
 }
 
 TEST_F(SingleKeyDialog, CancelAndCloseWriteNothing)
@@ -207,7 +205,7 @@ TEST_F(SingleKeyDialog, CancelAndCloseWriteNothing)
         EXPECT_EQ(StoredBytes(), stored);
         EXPECT_TRUE(::IsWindowEnabled(window));
     }
-    EXPECT_FALSE(ShownMarked(kF5, L"single_key_cancelled"));
+    EXPECT_TRUE(ShowsUnmarked(kF5, L"single_key_cancelled"));
 }
 
 TEST_F(SingleKeyDialog, KeysThatWouldEndADialogAreCapturedInstead)
@@ -271,10 +269,11 @@ TEST_F(SingleKeyDialog, AKeyHeldAsTheDialogEndsActsInTheMainWindowOnlyWhenPresse
 TEST_F(SingleKeyDialog, AKeyHeldAsTheDialogOpensIsCapturedOnlyWhenPressedAgain)
 {
     Start();
-    auto shoot = [&](const wchar_t *shotName) {
+    CRect newName(26, 108, 160, 128), frame;
+    // Once the screen shows what `shows` asks (the dialog may not have drawn it yet).
+    auto shoot = [&](const wchar_t *shotName, const std::function<bool(const Picture &)> &shows) {
         EXPECT_EQ(RunXdotool(L"mousemove 5 5 sleep 0.2"), 0);
-        PumpMessages(std::chrono::milliseconds(300));
-        auto shot = skintest::TakeScreenshot(shotName);
+        auto shot = skintest::ScreenshotShowing(shotName, shows);
         EXPECT_TRUE(shot->loaded());
         return shot;
     };
@@ -284,12 +283,18 @@ TEST_F(SingleKeyDialog, AKeyHeldAsTheDialogOpensIsCapturedOnlyWhenPressedAgain)
     PumpMessages(std::chrono::milliseconds(1500));  // past the X server's repeat delay
     ASSERT_EQ(RunXdotool(FocusCommand(dialog) + L" keyup x"), 0);
     PumpMessages(std::chrono::milliseconds(300));
-    const auto held = shoot(L"single_key_held");
-    Type(dialog, L"x");
-    const auto pressed = shoot(L"single_key_pressed_again");
-    CRect newName(26, 108, 160, 128), frame;
     ::GetWindowRect(dialog, &frame);
     newName.OffsetRect(frame.left, frame.top);
+    // The dialog drawn: its buttons in the normal picture.
+    const auto held = shoot(L"single_key_held", [&](const Picture &s) {
+        return std::all_of(std::begin(SingleKeyButtonLayout), std::end(SingleKeyButtonLayout), [&](const SkinRect &r) {
+            return skintest::DifferingPixels(s, frame.left, frame.top, *dialogNormal, r.ToRect()) == 0;
+        });
+    });
+    Type(dialog, L"x");
+    const auto pressed = shoot(L"single_key_pressed_again", [&](const Picture &s) {
+        return skintest::DifferingPixels(s, 0, 0, *held, newName) > 0;
+    });
     EXPECT_GT(skintest::DifferingPixels(*pressed, 0, 0, *held, newName), 0) << "the name shown did not change";
     clearLog();
     Confirm(dialog, writeAndReadBackCodes().size());
@@ -341,7 +346,7 @@ TEST_F(SingleKeyDialog, RestoringTheDefaultWritesItBackAndClearsTheMark)
     SetKeyboardEntry(kF5, tagQ9_KEYCODE{0x00, {0x04, 0x00, 0x00}});
     SetKeyboardEntry(kStop, tagQ9_KEYCODE{0x04, {0x00, 0x00, 0xCD}});
     Start();
-    ASSERT_TRUE(ShownMarked(kF5, L"single_key_changed"));
+    ASSERT_TRUE(ShowsMarked(kF5, L"single_key_changed"));
 
     HWND dialog = OpenKey(kF5);
     ASSERT_NE(dialog, nullptr);
@@ -351,7 +356,7 @@ TEST_F(SingleKeyDialog, RestoringTheDefaultWritesItBackAndClearsTheMark)
     EXPECT_EQ(requestCodes(), writeAndReadBackCodes());
     EXPECT_EQ(KeyboardEntry(kF5), fixture::DefaultCodeBytes(kF5));
     EXPECT_EQ(StoredEntry(kF5), fixture::DefaultCodeBytes(kF5));
-    EXPECT_FALSE(ShownMarked(kF5, L"single_key_restored"));
+    EXPECT_TRUE(ShowsUnmarked(kF5, L"single_key_restored"));
 
     // A media key: its button is found by the shape of its mask.
     Picture mask(skintest::SkinsFolder() + L"MediaButton\\mediastop_mask.bmp");
@@ -395,7 +400,7 @@ TEST_F(SingleKeyDialog, FailedWriteLeavesBlockRegistryAndPictureAsTheyWere)
     EXPECT_EQ(after.active, keyboardBefore.active);
     EXPECT_EQ(KeyboardEntry(kF5), fixture::DefaultCodeBytes(kF5));
     EXPECT_EQ(StoredBytes(), stored);
-    EXPECT_FALSE(ShownMarked(kF5, L"single_key_write_failed"));
+    EXPECT_TRUE(ShowsUnmarked(kF5, L"single_key_write_failed"));
 
     // The window still holds F5 there: the same key is written again.
     clearLog();
@@ -423,7 +428,7 @@ TEST_F(SingleKeyDialog, FailedReadBackAfterATakenWriteStoresAndMarksWhatTheKeybo
     EXPECT_EQ(KeyboardEntry(kF5), Code(0x00, 0x04, 0x00, 0x00));  // the write itself went through
     EXPECT_EQ(StoredEntry(kF5), Code(0x00, 0x04, 0x00, 0x00));
     EXPECT_FALSE(closeMainWindowMessage(std::chrono::milliseconds(500)).has_value());
-    EXPECT_TRUE(ShownMarked(kF5, L"single_key_read_failed"));
+    EXPECT_TRUE(ShowsMarked(kF5, L"single_key_read_failed"));
 }
 
 // A block whose current profile names none of the three (kept because the keyboard's

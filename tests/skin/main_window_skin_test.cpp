@@ -52,6 +52,8 @@ protected:
         ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
         ASSERT_TRUE(startProgram());
         PumpMessages(std::chrono::milliseconds(1200));
+        // Until the window has drawn its background.
+        EXPECT_TRUE(skintest::ShowsPartOf(L"main_window_started", {0, 0}, *sheetNormal, CRect(0, 30, 736, 100)));
     }
     void Move(POINT p)
     {
@@ -68,6 +70,20 @@ protected:
     int Differing(const Picture &shot, const Picture &sheet, const CRect &r)
     {
         return skintest::DifferingPixels(shot, 0, 0, sheet, r);
+    }
+    // A screenshot once each part (a sheet and the window rectangle that should show it)
+    // is shown as in its sheet; when that does not come within 10 s, what the screen
+    // shows then. The window may still be painting after it shows up or is told of a
+    // change.
+    using Part = std::pair<const Picture *, CRect>;
+    std::unique_ptr<Picture> ShotShowing(const wchar_t *name, const std::vector<Part> &parts)
+    {
+        auto shot = skintest::ScreenshotShowing(name, [&](const Picture &s) {
+            return std::all_of(parts.begin(), parts.end(),
+                               [&](const Part &p) { return Differing(s, *p.first, p.second) == 0; });
+        });
+        EXPECT_TRUE(shot->loaded());
+        return shot;
     }
     // Takes screenshots until `r` shows its part of `sheet` (or 5 s pass); the pixels that
     // still differ.
@@ -135,7 +151,9 @@ TEST_F(MainWindowSkin, ButtonsExistForExactlyThePositionsWithAKeyAndTheWindowHas
 TEST_F(MainWindowSkin, ScreenShowsTheNormalSheetUnderEveryButton)
 {
     Start();
-    auto shot = Shot(L"main_window_normal");
+    std::vector<Part> buttons{{sheetNormal.get(), CRect(0, 30, 736, 100)}};
+    for (const KeyButtonEntry &e : KeyButtonLayout) buttons.emplace_back(sheetNormal.get(), CRect(e.left, e.top, e.right, e.bottom));
+    auto shot = ShotShowing(L"main_window_normal", buttons);
     ASSERT_TRUE(shot->loaded());
     for (const KeyButtonEntry &e : KeyButtonLayout)
         EXPECT_EQ(Differing(*shot, *sheetNormal, CRect(e.left, e.top, e.right, e.bottom)), 0) << e.id;
@@ -176,7 +194,9 @@ TEST_F(MainWindowSkin, ChangedKeysAreShownPressedAndRestoringRepaintsOnlyTheirBu
     SetKey(state, state.active, 134, tagQ9_KEYCODE{0x04, {0x00, 0x00, 0xCD}}); // Mute plays/pauses
     setKeyboardState(state);
     Start();
-    auto marked = Shot(L"main_window_marked");
+    auto marked = ShotShowing(L"main_window_marked", {{sheetDown.get(), KeyButtonRect(4011)},
+                                                      {sheetDown.get(), KeyButtonRect(4022)},
+                                                      {sheetNormal.get(), KeyButtonRect(4030)}});
     ASSERT_TRUE(marked->loaded());
     EXPECT_EQ(Differing(*marked, *sheetDown, KeyButtonRect(4011)), 0);
     EXPECT_EQ(Differing(*marked, *sheetDown, KeyButtonRect(4022)), 0);
@@ -213,8 +233,8 @@ TEST_F(MainWindowSkin, ChangedKeysAreShownPressedAndRestoringRepaintsOnlyTheirBu
     // The repainted keys: Esc, whose mark changed, and the macro keys, whose labels are redrawn.
     EXPECT_EQ(invalid, (std::set<int>{4011, 4059, 4073, 4076, 4078, 4095}));
 
-    PumpMessages(std::chrono::milliseconds(1500));
-    auto restored = Shot(L"main_window_restored");
+    auto restored = ShotShowing(L"main_window_restored", {{sheetNormal.get(), KeyButtonRect(4011)},
+                                                          {sheetDown.get(), KeyButtonRect(4022)}});
     EXPECT_EQ(Differing(*restored, *sheetNormal, KeyButtonRect(4011)), 0);
     EXPECT_EQ(Differing(*restored, *sheetDown, KeyButtonRect(4022)), 0);
     EXPECT_EQ(MediaDiffering(*restored, MediaButtonLayout[4], L"_d.png"), 0);
@@ -390,7 +410,8 @@ TEST_F(MainWindowSkin, MediaKeysTakeTheShapesOfTheirMasks)
     EXPECT_EQ(::WindowFromPoint(POINT{stop.rect.left + 9, stop.rect.top + stop.rect.height() / 2}), Child(4140));
 
     Move(shared);
-    auto hover = Shot(L"main_window_media_hover");
+    auto hover = skintest::ScreenshotShowing(L"main_window_media_hover",
+                                             [&](const Picture &s) { return MediaDiffering(s, pause, L"_o.png") == 0; });
     EXPECT_EQ(MediaDiffering(*hover, pause, L"_o.png"), 0);
     EXPECT_EQ(MediaDiffering(*hover, stop, L"_n.png"), 0);
 }

@@ -121,12 +121,15 @@ protected:
         window.DestroyWindow();
         ::OleUninitialize();
     }
+    // The pixels of `rect` that differ from the picture `look`, once the screen shows that
+    // part of it (10 s at most: the window may not have drawn it yet).
     int Differing(const wchar_t *shot, int look, const CRect &rect)
     {
-        auto screen = skintest::TakeScreenshot(shot);
+        auto differing = [&](const Picture &s) { return skintest::DifferingPixels(s, 0, 0, *pictures[look], rect); };
+        auto screen = skintest::ScreenshotShowing(shot, [&](const Picture &s) { return differing(s) == 0; });
         EXPECT_TRUE(screen->loaded());
         if (!screen->loaded()) return -1;
-        return skintest::DifferingPixels(*screen, 0, 0, *pictures[look], rect);
+        return differing(*screen);
     }
     void Repaint(CWnd &w)
     {

@@ -126,13 +126,15 @@ protected:
         Gdiplus::Bitmap n((folder + L"_n.png").c_str()), o((folder + L"_o.png").c_str()), d((folder + L"_d.png").c_str());
         button.SetImages(&n, &o, &d, 0, 0, static_cast<int>(n.GetWidth()), static_cast<int>(n.GetHeight()));
     }
-    // Pixels of the button's rectangle that differ from `sheet` on a fresh screenshot.
+    // Pixels of the button's rectangle that differ from `sheet`, once the screen shows that
+    // part of it (10 s at most: the window may not have drawn it yet).
     int Differing(const wchar_t *shot, const Picture &sheet, const CRect &rect)
     {
-        auto screen = skintest::TakeScreenshot(shot);
+        auto differing = [&](const Picture &s) { return skintest::DifferingPixels(s, 0, 0, sheet, rect); };
+        auto screen = skintest::ScreenshotShowing(shot, [&](const Picture &s) { return differing(s) == 0; });
         EXPECT_TRUE(screen->loaded());
         if (!screen->loaded()) return -1;
-        return skintest::DifferingPixels(*screen, 0, 0, sheet, rect);
+        return differing(*screen);
     }
 
     skintest::GdiplusSession gdiplus;

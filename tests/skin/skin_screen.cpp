@@ -33,21 +33,33 @@ std::wstring SkinsFolder() { return testsupport::DistFolder() + L"Skins\\"; }
 
 std::unique_ptr<Picture> TakeScreenshot(const std::wstring &name)
 {
-    std::wstring folder = testsupport::TestsFolder() + L"..\\screenshots";
-    ::CreateDirectoryW(folder.c_str(), nullptr);
-    // Sessions side by side (scripts/wine-tests) each keep their own pictures.
-    wchar_t session[16] = {};
-    const DWORD length = ::GetEnvironmentVariableW(L"Q9_WINE_SESSION", session, 16);
-    if (length > 0 && length < 16) {
-        folder += L"\\session-" + std::wstring(session, length);
-        ::CreateDirectoryW(folder.c_str(), nullptr);
-    }
-    const std::wstring file = folder + L"\\" + name + L".png";
+    const std::wstring file = testsupport::ScreenshotsFolder() + name + L".png";
     ::DeleteFileW(file.c_str());
     const std::string unixFile = testsupport::UnixPath(file);
     if (unixFile.empty() || !testsupport::RunHostCommand("import -window root " + testsupport::ShellQuoted(unixFile)))
         return std::make_unique<Picture>(L"");
     return std::make_unique<Picture>(file);
+}
+
+std::unique_ptr<Picture> ScreenshotShowing(const std::wstring &name, const std::function<bool(const Picture &)> &shows,
+                                           std::chrono::milliseconds timeout)
+{
+    std::unique_ptr<Picture> shot;
+    testsupport::PumpUntil(
+        [&] {
+            shot = TakeScreenshot(name);
+            return shot->loaded() && shows(*shot);
+        },
+        timeout);
+    return shot;
+}
+
+bool ShowsPartOf(const std::wstring &name, POINT origin, const Picture &sheet, const RECT &rect,
+                 std::chrono::milliseconds timeout)
+{
+    auto shows = [&](const Picture &shot) { return DifferingPixels(shot, origin.x, origin.y, sheet, rect) == 0; };
+    auto shot = ScreenshotShowing(name, shows, timeout);
+    return shot->loaded() && shows(*shot);
 }
 
 int DifferingPixels(const Picture &screen, int originX, int originY, const Picture &sheet, const RECT &rect)

@@ -10,6 +10,19 @@ namespace testsupport {
 std::wstring TestsFolder() { return classlib::ExecutableFolder(); }
 std::wstring DistFolder() { return TestsFolder() + L"..\\dist\\"; }
 
+std::wstring ScreenshotsFolder()
+{
+    std::wstring folder = TestsFolder() + L"..\\screenshots\\";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    wchar_t session[16] = {};
+    const DWORD length = ::GetEnvironmentVariableW(L"Q9_WINE_SESSION", session, 16);
+    if (length > 0 && length < 16) {
+        folder += L"session-" + std::wstring(session, length) + L"\\";
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+    }
+    return folder;
+}
+
 namespace {
 constexpr int kStartTries = 3;
 }  // namespace

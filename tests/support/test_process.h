@@ -13,6 +13,10 @@ namespace testsupport {
 // The folder of the shipped programs (dist) and of the test programs.
 std::wstring DistFolder();
 std::wstring TestsFolder();
+// Where the tests keep their screenshots (made when missing, with a trailing backslash):
+// build/<triplet>/screenshots/, under scripts/wine-tests the session's own subfolder, so
+// that sessions side by side never take each other's pictures.
+std::wstring ScreenshotsFolder();
 
 // CreateProcessW of `program` with `commandLine` (its first word the program's name).
 // Wine itself sometimes fails to bring a new process up when the machine is busy: the
