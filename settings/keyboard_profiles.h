@@ -8,7 +8,12 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+#include "dialog_front.h"
 #include "q9_records.h"
+
+// Posted to the owner when the keyboard could not be read: the user is told once the
+// message that asked for the read has been answered (see TellUnreadIfStillTrue).
+constexpr UINT WM_SETTING_KEYBOARDUNREAD = WM_APP + 1;
 
 class KeyboardProfiles {
 public:
@@ -26,12 +31,21 @@ public:
     bool Connect(bool tell = true);
     // The keyboard is open, and its last read failed.
     bool KeyboardUnread() const;
-    // Tells the user that the keyboard's profiles could not be read.
+    // Tells the user that the keyboard's profiles could not be read; nothing when that
+    // box is up already.
     void TellUnread() const;
+    // The same, when it still holds (the keyboard is there and unread), for the
+    // WM_SETTING_KEYBOARDUNREAD posted earlier.
+    void TellUnreadIfStillTrue() const;
+    // Takes the box of TellUnread down when it no longer holds.
+    void WithdrawUntrueUnread() const;
+    // The keyboard is away: no device is open.
+    bool KeyboardAway() const;
     // The keyboard went away: nothing more is sent, and its active profile is unknown.
     void Disconnect();
     // The keyboard switched profiles by itself: its active profile is read back. A
-    // keyboard that cannot be read is told; until a read succeeds, no change is written.
+    // keyboard that cannot be read is told afterwards (WM_SETTING_KEYBOARDUNREAD is
+    // posted); until a read succeeds, no change is written.
     bool ReadSwitchedProfile();
 
     // Reads every profile again when the last read failed, so that what is shown is
@@ -67,5 +81,6 @@ private:
 
     tagQ9_SETTINGINFO &block_;
     HWND owner_ = nullptr;
+    mutable classlib::WithdrawableMessageBox unreadBox_;
     bool activeKnown_ = false;  // the last read of the keyboard succeeded
 };
