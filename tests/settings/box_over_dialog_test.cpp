@@ -36,7 +36,6 @@ constexpr int kKeyA = 10;  // key position of A
 constexpr int kMacroStepList = 257;
 constexpr POINT kProfileButton = {450, 367};  // in the main window
 const Bytes kSendsA{0x00, 0x04, 0x00, 0x00};
-const Bytes kSendsEnter{0x00, 0x28, 0x00, 0x00};
 
 POINT Centre(const SkinRect &r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 POINT KeyCentre(int position) { return skintest::KeyButtonRect(IDC_KEYBUTTON_BASE + position).CenterPoint(); }
@@ -241,7 +240,6 @@ TEST_P(KeyClosingTheBox, IsNotCapturedByTheDialogBeneath)
         const int g1 = fixture::kMacroKeyPositions[0];
         const Bytes entry(profile.keyTable + g1 * 4, profile.keyTable + g1 * 4 + 4);
         EXPECT_EQ(entry, fixture::DefaultCodeBytes(g1)) << "G1 was given the key that closed the box";
-        EXPECT_NE(entry, kSendsEnter);
         break;
     }
     case Opened::MacroRecording:
