@@ -6,6 +6,7 @@
 #include "cstring.h"
 #include "dc.h"
 #include "dialog.h"
+#include "dialog_front.h"
 #include "edit.h"
 #include "file_dialog.h"
 #include "gdi_object.h"

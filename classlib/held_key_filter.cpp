@@ -46,9 +46,26 @@ bool CHeldKeyFilter::Takes(KeySet &held, WPARAM vk, bool released)
     return true;
 }
 
-bool CHeldKeyFilter::TakesReportedKey(WPARAM vk, bool released)
+bool CHeldKeyFilter::TakesReportedKey(HWND capturer, WPARAM vk, bool released)
 {
-    return t_filter && Takes(t_filter->heldInReports_, vk, released);
+    if (!t_filter) return false;
+    if (vk < t_filter->heldInReports_.size() && InFrontOfCapturer(capturer)) {
+        // The key acts on the window in front; its repeats and its release, which may come
+        // once the capturer is back in front, go with it.
+        t_filter->heldInReports_.set(vk, !released);
+        return true;
+    }
+    return Takes(t_filter->heldInReports_, vk, released);
+}
+
+bool CHeldKeyFilter::InFrontOfCapturer(HWND capturer)
+{
+    if (!capturer) return false;
+    // A modal window over the capturer disables it; the thread's active window is the one
+    // its keys go to.
+    if (!::IsWindowEnabled(capturer)) return true;
+    HWND active = ::GetActiveWindow();
+    return active && active != ::GetAncestor(capturer, GA_ROOT);
 }
 
 LRESULT CALLBACK CHeldKeyFilter::OnWindowEvent(int code, WPARAM wParam, LPARAM lParam)

@@ -16,10 +16,12 @@ public:
     CHeldKeyFilter(const CHeldKeyFilter &) = delete;
     CHeldKeyFilter &operator=(const CHeldKeyFilter &) = delete;
 
-    // For key events that reach a window by another road than the thread's queue (a
+    // For key events that reach `capturer` by another road than the thread's queue (a
     // key-capture hook's reports): TRUE when the event belongs to a key held over a window
-    // change, and must count for nothing. The key's release is the last such event.
-    static bool TakesReportedKey(WPARAM vk, bool released);
+    // change, or to a key pressed while another of the thread's windows was in front of
+    // `capturer` (a box or a file dialog it owns), and must count for nothing. The key's
+    // release is the last such event.
+    static bool TakesReportedKey(HWND capturer, WPARAM vk, bool released);
 
 private:
     using KeySet = std::bitset<256>;
@@ -28,6 +30,8 @@ private:
     static LRESULT CALLBACK OnKeyMessage(int code, WPARAM wParam, LPARAM lParam);
     // TRUE when the event belongs to a held key of `held`; a release ends the hold.
     static bool Takes(KeySet &held, WPARAM vk, bool released);
+    // Another window of the thread is in front of `capturer`.
+    static bool InFrontOfCapturer(HWND capturer);
     void NoteKeysDown();
 
     // Each road drops a held key's events up to its own report of the release: the queue

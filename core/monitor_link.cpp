@@ -1,18 +1,11 @@
 #include "monitor_link.h"
 
 #include "app_name.h"
+#include "dialog_front.h"
 #include "message_texts.h"
 #include "shared_names.h"
 
 HWND FindMonitorWindow() { return ::FindWindowW(nullptr, MONITOR_WINDOW_NAME); }
-
-void ExitForMissingMonitor(HWND owner)
-{
-    const std::wstring text = GetMessageText(L"MAIN", L"WARNING");
-    const std::wstring caption = classlib::ApplicationName();
-    ::MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK);
-    ::ExitProcess(0);
-}
 
 bool RegisterWithMonitorIfRunning(HWND owner)
 {
@@ -24,7 +17,14 @@ bool RegisterWithMonitorIfRunning(HWND owner)
 
 void RegisterWithMonitor(HWND owner)
 {
-    if (!RegisterWithMonitorIfRunning(owner)) ExitForMissingMonitor(owner);
+    if (RegisterWithMonitorIfRunning(owner)) return;
+    static classlib::WithdrawableMessageBox missingMonitorBox;
+    if (missingMonitorBox.IsUp()) return;
+    const std::wstring text = GetMessageText(L"MAIN", L"WARNING");
+    const std::wstring caption = classlib::ApplicationName();
+    missingMonitorBox.Show(owner, text.c_str(), caption.c_str(), MB_OK);
+    // The monitor may have been started while the box was up.
+    if (!RegisterWithMonitorIfRunning(owner)) ::ExitProcess(0);
 }
 
 void PostReloadToMonitor()

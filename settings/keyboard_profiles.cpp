@@ -83,8 +83,7 @@ bool KeyboardProfiles::ReadSwitchedProfile()
 {
     if (ReadWithRetry(kActiveProfileOnly)) return true;
     // The sender of the switch waits for the answer, not for the user.
-    if (::InSendMessage()) ::ReplyMessage(1);
-    TellUnread();
+    ::PostMessageW(owner_, WM_SETTING_KEYBOARDUNREAD, 0, 0);
     return false;
 }
 
@@ -286,7 +285,23 @@ std::wstring KeyboardProfiles::TakeWhatTheKeyboardHolds(const tagQ9_SETTINGINFO 
 
 void KeyboardProfiles::Tell(const std::wstring &text) const
 {
-    ::MessageBoxW(owner_, text.c_str(), classlib::ApplicationName().c_str(), MB_OK | MB_ICONEXCLAMATION);
+    classlib::ShowMessageBox(owner_, text.c_str(), classlib::ApplicationName().c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void KeyboardProfiles::TellUnread() const { Tell(GetMessageText(L"KEYBOARDWRITE", L"UNREAD")); }
+void KeyboardProfiles::TellUnread() const
+{
+    unreadBox_.Show(owner_, GetMessageText(L"KEYBOARDWRITE", L"UNREAD").c_str(), classlib::ApplicationName().c_str(),
+                    MB_OK | MB_ICONEXCLAMATION);
+}
+
+void KeyboardProfiles::TellUnreadIfStillTrue() const
+{
+    if (KeyboardUnread()) TellUnread();
+}
+
+void KeyboardProfiles::WithdrawUntrueUnread() const
+{
+    if (!KeyboardUnread()) unreadBox_.Withdraw();
+}
+
+bool KeyboardProfiles::KeyboardAway() const { return !CUSBDriver::m_hDevice; }

@@ -10,8 +10,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "dialog_front.h"
 #include "q9_records.h"
 #include "settings_store.h"
+
+// Posted to the owner when the keyboard could not be read: the user is told once the
+// message that asked for the read has been answered (see TellUnreadIfStillTrue).
+constexpr UINT WM_SETTING_KEYBOARDUNREAD = WM_APP + 1;
 
 class KeyboardProfiles {
 public:
@@ -37,13 +42,21 @@ public:
     bool Connect(bool tell = true);
     // The keyboard is open, and its profiles are not all read.
     bool KeyboardUnread() const;
-    // Tells the user that the keyboard's profiles could not be read.
+    // Tells the user that the keyboard's profiles could not be read; nothing when that
+    // box is up already.
     void TellUnread() const;
+    // The same, when it still holds (the keyboard is there and unread), for the
+    // WM_SETTING_KEYBOARDUNREAD posted earlier.
+    void TellUnreadIfStillTrue() const;
+    // Takes the box of TellUnread down when it no longer holds.
+    void WithdrawUntrueUnread() const;
+    // The keyboard is away: no device is open.
+    bool KeyboardAway() const;
     // The keyboard went away: nothing more is sent, and its active profile is unknown.
     void Disconnect();
     // The keyboard switched profiles by itself: its active profile is read back. A
-    // keyboard that cannot be read is told; until every profile is read, no change is
-    // written.
+    // keyboard that cannot be read is told afterwards (WM_SETTING_KEYBOARDUNREAD is
+    // posted); until every profile is read, no change is written.
     bool ReadSwitchedProfile();
 
     // Reads every profile when not all are read, so that what is shown is what the
@@ -110,6 +123,7 @@ private:
     tagQ9_SETTINGINFO &block_;
     SettingsStore store_{block_};
     HWND owner_ = nullptr;
+    mutable classlib::WithdrawableMessageBox unreadBox_;
     bool monitorBehind_ = false;
     // Every profile has been read since the keyboard was opened, and no read has failed
     // since. A read of the active profile alone makes it known, not the other two read.

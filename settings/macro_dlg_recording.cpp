@@ -58,7 +58,7 @@ LRESULT CMacroDlg::OnHookKeyEvent(WPARAM wParam, LPARAM lParam)
     // A key pressed for another window (held as this one opened or as the file dialog
     // ended) counts for nothing up to its release, wherever the focus has gone since, so
     // it is asked first; digits typed into the edits are not steps.
-    if (CHeldKeyFilter::TakesReportedKey(wParam, release) || EditHasFocus()) {
+    if (CHeldKeyFilter::TakesReportedKey(m_hWnd, wParam, release) || EditHasFocus()) {
         m_lastTick = now;
         m_lastVk = 0;
         return 0;

@@ -15,6 +15,7 @@ BEGIN_MESSAGE_MAP(CQ9SettingDlg, CDialog)
     ON_MESSAGE(WM_SETTING_PROFILECHANGED, OnProfileChanged)
     ON_MESSAGE(WM_SETTING_RESERVED, OnReservedMessage)
     ON_MESSAGE(WM_SETTING_KEYBOARDUNREAD, OnKeyboardUnread)
+    ON_MESSAGE(WM_SETTING_MONITORMISSING, OnMonitorMissing)
     ON_WM_CLOSE()
     ON_WM_LBUTTONDOWN()
     ON_WM_ERASEBKGND()
@@ -85,7 +86,14 @@ LRESULT CQ9SettingDlg::OnReservedMessage(WPARAM, LPARAM) { return 1; }
 
 LRESULT CQ9SettingDlg::OnKeyboardUnread(WPARAM, LPARAM)
 {
-    m_keyboard.TellUnread();
+    // Posted after a read; the keyboard may have gone or been read since.
+    m_keyboard.TellUnreadIfStillTrue();
+    return 0;
+}
+
+LRESULT CQ9SettingDlg::OnMonitorMissing(WPARAM, LPARAM)
+{
+    RegisterWithMonitor(m_hWnd);
     return 0;
 }
 

@@ -27,8 +27,9 @@ constexpr UINT ID_OPEN_WEBSITE = 29441;
 constexpr UINT ID_OPEN_FORUM = 29442;
 constexpr UINT ID_EMPTY_COMMAND = 29443;
 
-// Posted to itself at the start when the keyboard is there but could not be read.
-constexpr UINT WM_SETTING_KEYBOARDUNREAD = WM_APP + 1;
+// Posted to itself when the monitor was not found from inside a sent message: the box
+// that says so comes once the message is answered.
+constexpr UINT WM_SETTING_MONITORMISSING = WM_APP + 2;
 
 
 // Control ids of the macro keys G1..G5 (their key-table positions + 4000).
@@ -58,6 +59,7 @@ public:
 protected:
     LRESULT OnReservedMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnKeyboardUnread(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMonitorMissing(WPARAM wParam, LPARAM lParam);
     BOOL OnDeviceChange(UINT eventType, DWORD_PTR data);
     // A monitor started while this window runs: register with it and read back.
     void OnMonitorStarted();

@@ -8,7 +8,11 @@
 
 LRESULT CQ9SettingDlg::OnProfileChanged(WPARAM, LPARAM)
 {
+    // A switch reported while the keyboard is away cannot be read: the keyboard is read
+    // whole when it comes back.
+    if (m_keyboard.KeyboardAway()) return 1;
     m_keyboard.ReadSwitchedProfile();
+    m_keyboard.WithdrawUntrueUnread();
     ShowKeyboardProfiles();
     return 1;
 }
@@ -18,13 +22,15 @@ BOOL CQ9SettingDlg::OnDeviceChange(UINT eventType, DWORD_PTR data)
     if (eventType != DBT_DEVICEARRIVAL && eventType != DBT_DEVICEREMOVECOMPLETE) return 0;
     if (!IsKeyboardInterfaceBroadcast(reinterpret_cast<const DEV_BROADCAST_HDR *>(data))) return 0;
 
+    // The system waits for the answer: whatever is told is told once it has it.
     m_keyboard.Disconnect();
-    RegisterWithMonitor(m_hWnd);
+    if (!RegisterWithMonitorIfRunning(m_hWnd)) PostMessage(WM_SETTING_MONITORMISSING);
     if (eventType == DBT_DEVICEARRIVAL) {
         // A keyboard that comes back may have been set up elsewhere: every profile is read.
-        m_keyboard.Connect();
+        if (!m_keyboard.Connect(false) && m_keyboard.KeyboardUnread()) PostMessage(WM_SETTING_KEYBOARDUNREAD);
         ShowKeyboardProfiles();
     }
+    m_keyboard.WithdrawUntrueUnread();
     return 0;
 }
 

@@ -101,7 +101,7 @@ LRESULT CSingleKeySettingDlg::OnHookKeyEvent(WPARAM wParam, LPARAM lParam)
 {
     const auto key = static_cast<std::uint32_t>(wParam);
     const bool release = (lParam & HOOK_FLAG_RELEASE) != 0;
-    if (CHeldKeyFilter::TakesReportedKey(wParam, release)) return 0;  // pressed for another window
+    if (CHeldKeyFilter::TakesReportedKey(m_hWnd, wParam, release)) return 0;  // pressed for another window
     if (key == m_newKey) return 0;
     if (release) return 1;
     // Every key press is taken, Enter, Esc, Space and the modifiers included.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "case_name.h"
+#include "host_command.h"
+#include "host_path.h"
 #include "default_settings.h"
 #include "dialog_layouts.h"
 #include "main_window_layout.h"
@@ -335,6 +337,85 @@ TEST_P(MessageBoxTexts, TheNoRowBoxSaysNoProfileIsSelected)
     EXPECT_EQ(messageBoxText(box), fixture::kNoRowSelected.text);
     ASSERT_TRUE(TypeKeys(box, L"Return"));
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(box); }, 5s));
+}
+
+// Every failure of a profile file's export or import is told in its box with our wording,
+// after the file's path: the file is locked (by this process), is the host's full device,
+// cannot be read, or is too short.
+TEST_P(MessageBoxTexts, TheProfileFileBoxesSayWhatFailed)
+{
+    constexpr POINT kProfileImport = {84, 219};  // in the profile dialog
+    const std::wstring folder = L"C:\\q9profiles\\";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    enum class Setup { Locked, HostLink, Short };
+    struct Failure {
+        const wchar_t *key;
+        POINT button;
+        Setup setup;
+        const char *linkTarget;
+        const wchar_t *fileName;
+    };
+    const Failure failures[] = {
+        {L"CREATEFAILED", kProfileExport, Setup::Locked, nullptr, L"texts-locked-out.Q9"},
+        {L"WRITEFAILED", kProfileExport, Setup::HostLink, "/dev/full", L"texts-full.Q9"},
+        {L"OPENFAILED", kProfileImport, Setup::Locked, nullptr, L"texts-locked-in.Q9"},
+        {L"READFAILED", kProfileImport, Setup::HostLink, "/proc/self/mem", L"texts-unreadable.Q9"},
+        {L"TOOSHORT", kProfileImport, Setup::Short, nullptr, L"texts-short.Q9"},
+    };
+    ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
+    startRunningWithMonitor();
+    if (HasFatalFailure()) return;
+    PumpMessages(500ms);
+    HWND profiles = clickForDialog(kProfileButton);
+    ASSERT_NE(profiles, nullptr);
+    for (const Failure &f : failures) {
+        const std::wstring path = folder + f.fileName;
+        SCOPED_TRACE(std::string(path.begin(), path.end()));
+        ::DeleteFileW(path.c_str());
+        classlib::UniqueHandle locked;
+        switch (f.setup) {
+        case Setup::Locked:
+            locked.reset(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr));
+            ASSERT_TRUE(locked);
+            break;
+        case Setup::HostLink:
+            ASSERT_TRUE(RunHostCommand("ln -sfn " + ShellQuoted(f.linkTarget) + " " + ShellQuoted(UnixPath(path))));
+            break;
+        case Setup::Short: ASSERT_TRUE(WriteBytes(path, std::string(100, '\xAB'))); break;
+        }
+        ClickAndPump(profiles, f.button);
+        HWND files = waitForDialog({window, profiles}, 8s);
+        ASSERT_NE(files, nullptr) << "no file dialog";
+        PumpMessages(500ms);
+        ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key ctrl+a BackSpace type --delay 20 '" + path + L"'"), 0);
+        ASSERT_EQ(RunXdotool(FocusCommand(files) + L" key Return"), 0);
+        // An export onto a file that is there asks first: yes, replace it.
+        HWND question = nullptr;
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                if (!::IsWindow(files) || !::IsWindowVisible(files)) return true;
+                question = waitForMessageBox(files, 50ms);
+                return question != nullptr;
+            },
+            8s));
+        if (question) {
+            ASSERT_TRUE(TypeKeys(question, L"Return"));
+            EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(files) || !::IsWindowVisible(files); }, 8s));
+        }
+        HWND box = waitForMessageBox(profiles, 8s);
+        ASSERT_NE(box, nullptr) << "no report";
+        PumpMessages(200ms);
+        const fixture::MessageText *expected = nullptr;
+        for (const fixture::MessageText &text : fixture::kMessageTexts)
+            if (std::wstring(text.section) == L"PROFILEFILE" && std::wstring(text.key) == f.key) expected = &text;
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(messageBoxText(box), path + L"\n\n" + expected->text);
+        ASSERT_TRUE(TypeKeys(box, L"Return"));
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(box); }, 5s));
+        PumpMessages(300ms);
+        locked.reset();
+        ::DeleteFileW(path.c_str());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedFiles, MessageBoxTexts, ::testing::ValuesIn(kDamagedFiles),
