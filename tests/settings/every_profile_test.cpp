@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <sddl.h>
 
 #include <cstring>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "kb_control_codes.h"
 #include "key_codes.h"
 #include "keyboard_step_fixture.h"
+#include "registry_dacl.h"
 #include "layout_rects.h"
 #include "main_window_layout.h"
 #include "message_box_texts.h"
@@ -40,12 +40,6 @@ const std::uint8_t kSendsB[4] = {0x00, 0x05, 0x00, 0x00};
 const std::uint8_t kSendsC[4] = {0x00, 0x06, 0x00, 0x00};
 // G1 plays X: X down, X up.
 const std::uint8_t kMacroX[] = {0x00, 0x01, 0x00, 0x1B, 0x80, 0x1B};
-
-std::vector<std::uint8_t> Bytes(const void *p, std::size_t n)
-{
-    const auto *b = static_cast<const std::uint8_t *>(p);
-    return std::vector<std::uint8_t>(b, b + n);
-}
 
 // The registry value as a test writes it: of any type and size.
 void WriteRawSettingsValue(DWORD type, const void *data, DWORD size)
@@ -312,20 +306,8 @@ TEST_F(EveryProfile, ASaveTheRegistryRefusesIsPutBackOnTheKeyboardAndTold)
     PumpMessages(300ms);
 
     // Everyone may read the key and change its security, but not set its values.
-    auto setKeySecurity = [](const wchar_t *sddl) {
-        PSECURITY_DESCRIPTOR descriptor = nullptr;
-        if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
-            return false;
-        HKEY key = nullptr;
-        LSTATUS status = ::RegOpenKeyExW(HKEY_CURRENT_USER, SETTINGS_REGISTRY_KEY, 0, WRITE_DAC, &key);
-        if (status == ERROR_SUCCESS) {
-            status = ::RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor);
-            ::RegCloseKey(key);
-        }
-        ::LocalFree(descriptor);
-        return status == ERROR_SUCCESS;
-    };
-    ASSERT_TRUE(setKeySecurity(L"D:(D;;0x0002;;;WD)(A;;KA;;;WD)"));
+    SettingsKeyDenial denial(DeniedOnSettingsKey::SettingValues);
+    ASSERT_TRUE(denial.set());
     HKEY probe = nullptr;
     const LSTATUS denied = ::RegOpenKeyExW(HKEY_CURRENT_USER, SETTINGS_REGISTRY_KEY, 0, KEY_READ | KEY_WRITE, &probe);
     if (probe) ::RegCloseKey(probe);
@@ -335,7 +317,7 @@ TEST_F(EveryProfile, ASaveTheRegistryRefusesIsPutBackOnTheKeyboardAndTold)
     ASSERT_TRUE(ClickWindow(dialog, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2));
     WaitClosed();
     const std::optional<std::wstring> message = closeMainWindowMessage(8s);
-    ASSERT_TRUE(setKeySecurity(L"D:(A;;KA;;;WD)"));
+    ASSERT_TRUE(denial.lift());
     ASSERT_TRUE(message.has_value()) << "the refused save was not told";
     EXPECT_EQ(*message, std::wstring(fixture::kKeyboardNotStored.text));
     ExpectKeyboardAsItWas();

@@ -31,6 +31,13 @@ inline std::vector<std::uint8_t> MacroAreas(const tagQ9_PROFILEINFO &profile)
     return areas;
 }
 
+// The bytes of any record, to compare as bytes.
+inline std::vector<std::uint8_t> Bytes(const void *record, std::size_t size)
+{
+    const auto *p = static_cast<const std::uint8_t *>(record);
+    return std::vector<std::uint8_t>(p, p + size);
+}
+
 inline std::vector<std::uint8_t> KeyTableBytes(const tagQ9_PROFILEINFO &profile)
 {
     const auto *p = reinterpret_cast<const std::uint8_t *>(profile.keyTable);

@@ -144,8 +144,9 @@ protected:
         // empty 400 ms after the file dialog went).
         EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(files); }, std::chrono::seconds(8)));
         DWORD_PTR ignored = 0;
-        if (::IsWindow(dialog))
+        if (::IsWindow(dialog)) {
             EXPECT_TRUE(::SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
+        }
         PumpMessages(std::chrono::milliseconds(400));
     }
     // A screenshot once the dialog shows each part (a rectangle of the dialog and the skin

@@ -86,8 +86,9 @@ TEST_F(ProfileDialog, AKeyHeldAsAFileDialogEndsOrAMessageBoxAppearsActsOnlyWhenP
             held = waitForDialog({window, dialog});
             ASSERT_NE(held, nullptr) << "no file dialog";
             PumpMessages(std::chrono::milliseconds(500));
-            if (c.typed)
+            if (c.typed) {
                 ASSERT_EQ(RunXdotool(FocusCommand(held) + L" key ctrl+a BackSpace type --delay 20 '" + c.typed + L"'"), 0);
+            }
         }
         ASSERT_EQ(RunXdotool(FocusCommand(held) + L" " + HoldKeyCommand(c.key)), 0);
         PumpMessages(std::chrono::milliseconds(600));

@@ -40,12 +40,6 @@ const std::uint8_t kSendsA[4] = {0x00, 0x04, 0x00, 0x00};
 const std::uint8_t kSendsB[4] = {0x00, 0x05, 0x00, 0x00};
 const wchar_t *const kLinkedProgram = L"C:\\games\\linked.exe";
 
-std::vector<std::uint8_t> Bytes(const void *p, std::size_t n)
-{
-    const auto *b = static_cast<const std::uint8_t *>(p);
-    return std::vector<std::uint8_t>(b, b + n);
-}
-
 class RegistryStore : public KeyboardStepTest {
 protected:
     void SetUp() override
