@@ -64,7 +64,11 @@ TEST_F(ProfileDialog, AKeyHeldAsAFileDialogEndsOrAMessageBoxAppearsActsOnlyWhenP
              EXPECT_EQ(after.curProfile, 1);
          }},
         {"export chosen with Return", [&] { ClickRow(3, kLabelX); }, &kExport, exportPath.c_str(), L"Return", false,
-         [&](const tagQ9_SETTINGINFO &) { EXPECT_EQ(FileBytes(exportPath).size(), sizeof(tagQ9_PROFILEINFO)); },
+         [&](const tagQ9_SETTINGINFO &) {
+             // Written by the dialog's thread after its file dialog has gone, maybe not yet.
+             EXPECT_TRUE(PumpUntil([&] { return FileBytes(exportPath).size() == sizeof(tagQ9_PROFILEINFO); },
+                                   std::chrono::seconds(10)));
+         },
          [&](const tagQ9_SETTINGINFO &) { EXPECT_EQ(storedSettings().curProfile, 3); }},
         {"a refused write told while Return is down",
          [&] {
