@@ -169,9 +169,10 @@ TEST_P(EveryProfileAtStart, TheRegistryRecordsEveryProfileTheKeyboardHolds)
     EXPECT_EQ(keyboardAfter.active, 2);
     EXPECT_EQ(keyboardAfter.selected, 2);
     EXPECT_EQ(std::memcmp(keyboardAfter.profiles, held.profiles, sizeof held.profiles), 0);
-    if (GetParam().stored == Stored::OtherData)
+    if (GetParam().stored == Stored::OtherData) {
         for (int p = 0; p < PROFILE_COUNT; ++p)
             EXPECT_EQ(Name(after.profiles[p].profileName), L"Game " + std::to_wstring(p + 1));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStoredValue, EveryProfileAtStart, ::testing::ValuesIn(kStartCases),
