@@ -82,7 +82,7 @@ void MonitorProgramTest::startSettingsProgram()
 {
     settingsProcess = std::make_unique<testsupport::ChildProcess>(testsupport::DistFolder() + L"Q9Setting.exe");
     ASSERT_TRUE(settingsProcess->started()) << "cannot start the settings program";
-    settingsWindow = testsupport::WaitForProcessWindow(settingsProcess->id(), L"#32770", 10s);
+    settingsWindow = testsupport::WaitForProcessMainWindow(settingsProcess->id(), L"#32770", 10s);
     ASSERT_NE(settingsWindow, nullptr) << "the settings program's window did not appear";
 }
 

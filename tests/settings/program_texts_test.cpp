@@ -223,7 +223,7 @@ TEST_P(ProgramTexts, TheMainWindowsTitleIsTheLanguageFilesWindowText)
     monitor = std::make_unique<MonitorStandIn>();
     ASSERT_NE(monitor->hwnd(), nullptr);
     startFromFolder();
-    window = WaitForProcessWindow(program->id(), L"#32770", 10s);
+    window = WaitForProcessMainWindow(program->id(), L"#32770", 10s);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(WindowText(window), title);
 }

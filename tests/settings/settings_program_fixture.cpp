@@ -46,7 +46,7 @@ bool SettingsProgramTest::startProgram()
 {
     program = std::make_unique<ChildProcess>(programFolder + L"Q9Setting.exe");
     if (!program->started()) return false;
-    window = WaitForProcessWindow(program->id(), L"#32770", std::chrono::seconds(10));
+    window = WaitForProcessMainWindow(program->id(), L"#32770", std::chrono::seconds(10));
     return window != nullptr;
 }
 

@@ -508,7 +508,7 @@ TEST_F(SingleKeyDialog, WithoutTheHookLibraryNothingIsCapturedButTheDefaultCanBe
     monitor = std::make_unique<MonitorStandIn>();
     program = std::make_unique<ChildProcess>((folder / L"Q9Setting.exe").wstring());
     ASSERT_TRUE(program->started());
-    window = WaitForProcessWindow(program->id(), L"#32770", std::chrono::seconds(10));
+    window = WaitForProcessMainWindow(program->id(), L"#32770", std::chrono::seconds(10));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(waitForMonitorMessages(2));
     PumpMessages(std::chrono::milliseconds(500));

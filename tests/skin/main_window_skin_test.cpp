@@ -431,7 +431,7 @@ TEST_F(MainWindowSkin, WithoutTheNormalSheetTheWindowIsEmptyAndNothingIsShown)
 
     program = std::make_unique<ChildProcess>(folder + L"Q9Setting.exe");
     ASSERT_TRUE(program->started());
-    window = WaitForProcessWindow(program->id(), L"#32770", std::chrono::seconds(10));
+    window = WaitForProcessMainWindow(program->id(), L"#32770", std::chrono::seconds(10));
     ASSERT_NE(window, nullptr);
     PumpMessages(std::chrono::milliseconds(800));
     CRect frame;

@@ -152,6 +152,19 @@ HWND WaitForProcessWindow(DWORD pid, const wchar_t *windowClass, std::chrono::mi
     return found;
 }
 
+HWND WaitForProcessMainWindow(DWORD pid, const wchar_t *windowClass, std::chrono::milliseconds timeout)
+{
+    HWND found = nullptr;
+    PumpUntil(
+        [&] {
+            for (HWND window : VisibleProcessWindows(pid, windowClass))
+                if (!::GetWindow(window, GW_OWNER)) found = window;
+            return found != nullptr;
+        },
+        timeout);
+    return found;
+}
+
 void PumpMessages(std::chrono::milliseconds duration)
 {
     const auto end = std::chrono::steady_clock::now() + duration;

@@ -61,6 +61,9 @@ HWND WaitForWindow(const wchar_t *title, const wchar_t *windowClass, std::chrono
 std::vector<HWND> VisibleProcessWindows(DWORD pid, const wchar_t *windowClass);
 // A visible top-level window of process `pid` with this class, within `timeout`.
 HWND WaitForProcessWindow(DWORD pid, const wchar_t *windowClass, std::chrono::milliseconds timeout);
+// The same, owned by no other window: a program's main window, never a box it shows
+// over it (a box is of the dialog class too, and stands first in the system's order).
+HWND WaitForProcessMainWindow(DWORD pid, const wchar_t *windowClass, std::chrono::milliseconds timeout);
 // Runs this thread's message queue for `duration`.
 void PumpMessages(std::chrono::milliseconds duration);
 // Waits, pumping messages, until `done()` holds or `timeout` passes; returns done().

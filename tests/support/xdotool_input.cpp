@@ -26,7 +26,10 @@ std::wstring FocusCommand(HWND topLevel)
 bool TypeKeys(HWND topLevel, const std::wstring &keys)
 {
     if (!X11WindowOf(topLevel)) return false;
-    return RunXdotool(FocusCommand(topLevel) + L" key --delay 30 " + keys) == 0;
+    // After a few seconds without input the X server here can lose the first key press
+    // and deliver only its release: a move of the pointer there and back wakes it first.
+    return RunXdotool(L"mousemove_relative 1 0 mousemove_relative -- -1 0 " + FocusCommand(topLevel) +
+                      L" key --delay 30 " + keys) == 0;
 }
 
 bool ClickWindow(HWND topLevel, int x, int y)
