@@ -135,6 +135,13 @@ void MonitorProgramTest::injectEvent(std::uint32_t event)
     testsupport::PumpMessages(50ms);
 }
 
+void SetRunProgramKey(tagQ9_SETTINGINFO &settings, int profile, int slot, const std::wstring &path)
+{
+    tagQ9_KEYFUNCINFO &key = settings.profiles[profile - 1].keyFuncs[slot];
+    key.funcMode = MACROKEY_MODE_RUNPROGRAM;
+    CopyTextField(key.programPath, path);
+}
+
 std::unique_ptr<tagQ9_SETTINGINFO> MonitorProgramTest::emptySettings()
 {
     return std::make_unique<tagQ9_SETTINGINFO>();

@@ -83,6 +83,9 @@ private:
     std::wstring work_;
 };
 
+// Macro key `slot` of `profile` (1..3) runs the program at `path`.
+void SetRunProgramKey(tagQ9_SETTINGINFO &settings, int profile, int slot, const std::wstring &path);
+
 // Programs of the machine outside Wine (xdotool, import), run to their end.
 using testsupport::RunHostCommand;
 // The host path of a Windows path on drive Z:.

@@ -14,13 +14,6 @@ using namespace std::chrono_literals;
 namespace monitortest {
 namespace {
 
-void SetRunProgramKey(tagQ9_SETTINGINFO &settings, int profile, int slot, const std::wstring &path)
-{
-    tagQ9_KEYFUNCINFO &key = settings.profiles[profile - 1].keyFuncs[slot];
-    key.funcMode = MACROKEY_MODE_RUNPROGRAM;
-    CopyTextField(key.programPath, path);
-}
-
 class MonitorReturnTest : public MonitorProgramTest {
 protected:
     // Pulls the keyboard and plugs it in again with kbsim, which tells every window as

@@ -12,13 +12,6 @@ using namespace std::chrono_literals;
 namespace monitortest {
 namespace {
 
-void SetRunKey(tagQ9_SETTINGINFO &settings, int profile, int slot, const std::wstring &path)
-{
-    tagQ9_KEYFUNCINFO &key = settings.profiles[profile - 1].keyFuncs[slot];
-    key.funcMode = MACROKEY_MODE_RUNPROGRAM;
-    CopyTextField(key.programPath, path);
-}
-
 // The window of monitor_unanswering_window_program, in a process of its own.
 class UnansweringWindow {
 public:
@@ -78,8 +71,8 @@ protected:
     // Profile `profile` has G1 and G2 run programs of their own.
     void storeRunKeys(tagQ9_SETTINGINFO &settings, int profile)
     {
-        SetRunKey(settings, profile, 0, first.path);
-        SetRunKey(settings, profile, 1, second.path);
+        SetRunProgramKey(settings, profile, 0, first.path);
+        SetRunProgramKey(settings, profile, 1, second.path);
         storeSettings(settings);
     }
 

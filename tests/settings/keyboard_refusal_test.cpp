@@ -39,6 +39,15 @@ using namespace std::chrono_literals;
 
 constexpr int kF5 = 7;  // key position of F5
 
+// The words that name macro key G`slot` of profile `profile` as holding neither record.
+std::wstring MixedKeyText(int slot, int profile)
+{
+    std::wstring named = std::wstring(fixture::kKeyboardMixedKey.text);
+    named.replace(named.find(L"%1"), 2, std::to_wstring(slot));
+    named.replace(named.find(L"%2"), 2, std::to_wstring(profile));
+    return named;
+}
+
 enum class Change { SingleKey, MacroKey, ProfileImport, ImportIntoAnotherRow, Reset, ResetAll };
 
 struct RefusalCase {
@@ -508,9 +517,7 @@ TEST_F(KeyboardRefusal, AMacroKeyLeftWithNeitherRecordIsNamedAtTheNextRead)
     if (HasFatalFailure()) return;
     const std::optional<std::wstring> message = closeMainWindowMessage(8s);
     ASSERT_TRUE(message.has_value()) << "the key that holds neither function was not named";
-    std::wstring named = std::wstring(fixture::kKeyboardMixedKey.text);
-    named.replace(named.find(L"%1"), 2, L"1");
-    named.replace(named.find(L"%2"), 2, L"2");
+    const std::wstring named = MixedKeyText(1, 2);
     EXPECT_EQ(*message, named);
 
     const KBSIM_STATE keyboardAfter = keyboardState();
@@ -540,9 +547,7 @@ TEST_F(KeyboardRefusal, AMacroKeyLeftWithNeitherRecordIsNamed)
     if (HasFatalFailure()) return;
     const std::optional<std::wstring> message = closeMainWindowMessage(8s);
     ASSERT_TRUE(message.has_value());
-    std::wstring named = std::wstring(fixture::kKeyboardMixedKey.text);
-    named.replace(named.find(L"%1"), 2, L"1");
-    named.replace(named.find(L"%2"), 2, L"2");
+    const std::wstring named = MixedKeyText(1, 2);
     EXPECT_EQ(*message, std::wstring(fixture::kKeyboardPartial.text) + L"\n" + named);
 
     const KBSIM_STATE keyboardAfter = keyboardState();
