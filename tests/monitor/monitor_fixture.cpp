@@ -70,12 +70,10 @@ void MonitorProgramTest::startMonitor(const std::wstring &program)
     const std::wstring path = program.empty() ? testsupport::DistFolder() + L"Q9Mon.exe" : program;
     monitorProcess = std::make_unique<testsupport::ChildProcess>(path);
     ASSERT_TRUE(monitorProcess->started()) << "cannot start the monitor";
-    monitorWindow = testsupport::WaitForWindow(MONITOR_WINDOW_NAME, nullptr, 10s);
-    ASSERT_NE(monitorWindow, nullptr) << "the monitor's window did not appear";
+    std::string why;
+    monitorWindow = testsupport::WaitForAnsweringWindow(*monitorProcess, MONITOR_WINDOW_NAME, 10s, why);
     standIn.monitor = monitorWindow;
-    // Its creation ends with the timer; a message answered means OnCreate is over.
-    DWORD_PTR result = 0;
-    ASSERT_TRUE(::SendMessageTimeoutW(monitorWindow, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result));
+    ASSERT_NE(monitorWindow, nullptr) << "the monitor did not start: " << why;
 }
 
 void MonitorProgramTest::startSettingsProgram()

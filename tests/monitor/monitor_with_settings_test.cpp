@@ -207,8 +207,9 @@ TEST_F(MonitorWithSettingsTest, AHeldProfileKeyIsReadBackOncePerPress)
         // Profile key 2 held: the keyboard reports it on every poll.
         ASSERT_TRUE(keyboard.holdEvent(true));
         ASSERT_TRUE(keyboard.inject(KBEVENT_PROFILE_FIRST + 1));
-        if (c.readBacks > 0)
+        if (c.readBacks > 0) {
             EXPECT_TRUE(testsupport::PumpUntil([&] { return countRequests(IOCTL_KB_GET_KEY_TABLE) > 0; }, 10s));
+        }
         const std::size_t polls = countRequests(IOCTL_KB_GET_EVENT);
         testsupport::PumpUntil([&] { return countRequests(IOCTL_KB_GET_EVENT) > polls + 150; }, 10s);
         EXPECT_EQ(countRequests(IOCTL_KB_GET_KEY_TABLE), c.readBacks) << "read-backs while the key was held";
@@ -334,7 +335,9 @@ TEST_P(KeyboardLeavesAndReturns, BothProgramsFollowTheKeyboardBack)
     ASSERT_TRUE(testsupport::TypeKeys(box, L"Return"));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !::IsWindow(box); }, 5s));
     for (const auto &r : requestLog()) EXPECT_TRUE(r.failed) << "a request reached the keyboard while it was away";
-    if (GetParam().removalAnnounced) EXPECT_TRUE(requestLog().empty()) << "a program asked a keyboard it knew away";
+    if (GetParam().removalAnnounced) {
+        EXPECT_TRUE(requestLog().empty()) << "a program asked a keyboard it knew away";
+    }
     clearLog();
 
     ASSERT_EQ(testsupport::RunKbsim(L"plug"), 0u);

@@ -77,10 +77,9 @@ protected:
         ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
         monitorProcess = std::make_unique<ChildProcess>(DistFolder() + L"Q9Mon.exe");
         ASSERT_TRUE(monitorProcess->started()) << "cannot start the monitor, error " << monitorProcess->startError();
-        monitorWindow = WaitForWindow(MONITOR_WINDOW_NAME, nullptr, 10s);
-        ASSERT_NE(monitorWindow, nullptr) << "the monitor's window did not appear";
-        DWORD_PTR ignored = 0;
-        ASSERT_TRUE(::SendMessageTimeoutW(monitorWindow, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored));
+        std::string why;
+        monitorWindow = WaitForAnsweringWindow(*monitorProcess, MONITOR_WINDOW_NAME, 10s, why);
+        ASSERT_NE(monitorWindow, nullptr) << "the monitor did not start: " << why;
         ASSERT_TRUE(startProgram());
         PumpMessages(500ms);
         WaitForMainWindow();

@@ -172,7 +172,9 @@ TEST_F(ToldAfterAnswer, TheMissingMonitorBoxIsFollowedByALookForTheMonitor)
 
     realMonitor = std::make_unique<ChildProcess>(DistFolder() + L"Q9Mon.exe");
     ASSERT_TRUE(realMonitor->started());
-    ASSERT_NE(WaitForWindow(MONITOR_WINDOW_NAME, nullptr, 10s), nullptr) << "the monitor's window did not appear";
+    std::string why;
+    HWND running = WaitForAnsweringWindow(*realMonitor, MONITOR_WINDOW_NAME, 10s, why);
+    ASSERT_NE(running, nullptr) << "the monitor did not start: " << why;
     ASSERT_TRUE(keyboard.plug(true));
     EXPECT_TRUE(answeredInterfaceChange(DBT_DEVICEARRIVAL));
     PumpMessages(500ms);
@@ -182,8 +184,6 @@ TEST_F(ToldAfterAnswer, TheMissingMonitorBoxIsFollowedByALookForTheMonitor)
     EXPECT_TRUE(::IsWindowVisible(window));
 
     // Registered with it: the monitor that ends closes the program.
-    HWND running = ::FindWindowW(nullptr, MONITOR_WINDOW_NAME);
-    ASSERT_NE(running, nullptr);
     ::PostMessageW(running, WM_COMMAND, kMonitorExitCommand, 0);
     EXPECT_TRUE(realMonitor->wait(10s).has_value()) << "the monitor did not end";
     EXPECT_EQ(program->wait(8s), 0u) << "the program was not registered with the monitor";

@@ -110,6 +110,65 @@ HWND WaitForWindow(const wchar_t *title, const wchar_t *windowClass, std::chrono
 }
 
 namespace {
+// The processes of the top-level windows titled `title`.
+std::vector<DWORD> TitledWindowProcesses(const wchar_t *title)
+{
+    std::vector<DWORD> processes;
+    for (HWND w = ::FindWindowExW(nullptr, nullptr, nullptr, title); w; w = ::FindWindowExW(nullptr, w, nullptr, title)) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(w, &pid);
+        processes.push_back(pid);
+    }
+    return processes;
+}
+
+std::string EndedText(std::optional<DWORD> code)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "it ended with exit code 0x%lX", code.value_or(0));
+    return text;
+}
+}  // namespace
+
+HWND WaitForAnsweringWindow(ChildProcess &process, const wchar_t *title, std::chrono::milliseconds timeout,
+                            std::string &why)
+{
+    HWND own = nullptr;
+    std::optional<DWORD> ended;
+    PumpUntil(
+        [&] {
+            for (HWND w = ::FindWindowExW(nullptr, nullptr, nullptr, title); w && !own;
+                 w = ::FindWindowExW(nullptr, w, nullptr, title)) {
+                DWORD pid = 0;
+                ::GetWindowThreadProcessId(w, &pid);
+                if (pid == process.id()) own = w;
+            }
+            return own || (ended = process.wait(std::chrono::milliseconds(0))).has_value();
+        },
+        timeout);
+    if (!own) {
+        if (ended) {
+            why = EndedText(ended) + " before its window appeared";
+        } else {
+            why = "its window did not appear within " + std::to_string(timeout.count()) + " ms";
+            for (DWORD pid : TitledWindowProcesses(title)) why += "; process " + std::to_string(pid) + " has one";
+        }
+        return nullptr;
+    }
+    DWORD_PTR ignored = 0;
+    if (::SendMessageTimeoutW(own, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored)) return own;
+    const DWORD error = ::GetLastError();
+    if ((ended = process.wait(std::chrono::milliseconds(0))))
+        why = EndedText(ended) + " once its window had appeared";
+    else if (!::IsWindow(own))
+        why = "its window went away while it runs";
+    else
+        why = "its window did not answer within 5 s";
+    why += " (error " + std::to_string(error) + ")";
+    return nullptr;
+}
+
+namespace {
 struct ProcessWindowSearch {
     DWORD pid;
     const wchar_t *windowClass;

@@ -56,6 +56,13 @@ private:
 
 // A top-level window with this title (and class, when given), within `timeout`.
 HWND WaitForWindow(const wchar_t *title, const wchar_t *windowClass, std::chrono::milliseconds timeout);
+// The top-level window titled `title` (hidden ones too) of `process` itself, never one
+// of another process, once it answers a message: its creation is over. Waits `timeout`
+// for the window and 5 s for the answer; when either fails, nullptr, and `why` says what
+// became of the program (ended, and how; its window gone or silent; another program's
+// window of that name).
+HWND WaitForAnsweringWindow(ChildProcess &process, const wchar_t *title, std::chrono::milliseconds timeout,
+                            std::string &why);
 // The visible top-level windows of process `pid` with this class (any class: nullptr),
 // in the system's order.
 std::vector<HWND> VisibleProcessWindows(DWORD pid, const wchar_t *windowClass);

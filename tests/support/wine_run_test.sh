@@ -1,6 +1,8 @@
 #!/bin/sh
 # wine_run_test.sh WINE_RUN PROBE: scripts/wine-run tries a test program again only when
-# Wine ended it before it ran, and says so each time.
+# Wine ended it before it ran, and says so each time; when Wine's loader fails after the
+# program has ended (exit status 127), the result the program wrote stands, and nothing
+# else is ever taken for it.
 run=$1
 probe=$2
 runs=$(mktemp)
@@ -21,5 +23,25 @@ status=$?
 status=$?
 [ "$status" -ne 0 ] || fail "exit status 0 for a program that never ran"
 [ "$(grep -c 'before it ran' "$err")" -eq 3 ] || fail "not three reported tries"
+# The end of a program that ran: its tests' result, how the process ended, what wine-run says.
+while read -r passes exit_after expected reported; do
+  : >"$runs"
+  if [ "$passes" = yes ]; then pass_value=1; else pass_value=; fi
+  if [ "$exit_after" = - ]; then exit_value=; else exit_value=$exit_after; fi
+  env ${pass_value:+Q9_PROBE_PASSES=1} ${exit_value:+Q9_PROBE_EXIT_AFTER=$exit_value} Q9_PROBE_RUNS="$runs" \
+    "$run" --announced "$probe" >/dev/null 2>"$err"
+  status=$?
+  case="passes=$passes, process ended with $exit_after"
+  [ "$status" -eq "$expected" ] || fail "$case: exit status $status, not $expected"
+  [ "$(wc -l <"$runs")" -eq 1 ] || fail "$case: ran $(wc -l <"$runs") times"
+  said=$(grep -c "loader failed" "$err")
+  [ "$said" -eq "$reported" ] || fail "$case: the loader's failure reported $said times, not $reported"
+done <<'CASES'
+yes - 0 0
+yes 127 0 1
+no 127 1 1
+yes 3 3 0
+no 0 0 0
+CASES
 rm -f "$runs" "$err"
 echo "passed"
