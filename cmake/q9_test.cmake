@@ -15,5 +15,7 @@ function(q9_add_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES RESOURCE_GROUPS wine_session:1 ${T_PROPERTIES})
+    # A skipped test fails its program (tests/support/test_main.cpp); CTest's own rule
+    # would count it as skipped, so it gets a pattern that no test prints.
+    PROPERTIES RESOURCE_GROUPS wine_session:1 SKIP_REGULAR_EXPRESSION "^no test is skipped here$" ${T_PROPERTIES})
 endfunction()

@@ -2,10 +2,12 @@
 // Q9_START_ANNOUNCEMENT (a host path), so that scripts/wine-run can tell a program that
 // Wine ended before it ran from a program that ran and failed; once the tests are over it
 // writes their result there, which scripts/wine-run takes when Wine's loader fails on
-// its way out after the program has ended. No key is down when the tests begin.
+// its way out after the program has ended. No key is down when the tests begin, and a
+// skipped test fails the program.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <cstdio>
 #include <string>
 #include "keys_left_down.h"
 #include "unique_handle.h"
@@ -43,7 +45,13 @@ int main(int argc, char **argv)
     Announce({});
     testsupport::ReleaseKeysLeftDown();
     testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    // A test that skips can never fail, so a skip is a failure here.
+    if (const int skipped = testing::UnitTest::GetInstance()->skipped_test_count(); skipped > 0) {
+        std::printf("%d test(s) skipped: a skip counts as a failure\n", skipped);
+        std::fflush(stdout);
+        result = 1;
+    }
     Announce("result " + std::to_string(result) + "\n");
     return result;
 }

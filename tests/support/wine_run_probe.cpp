@@ -1,5 +1,6 @@
 // A test program for tests/support/wine_run_test.sh: each run adds a line to the host file
-// named by Q9_PROBE_RUNS, and its one test fails, or passes when Q9_PROBE_PASSES is set.
+// named by Q9_PROBE_RUNS, and its one test fails, or passes when Q9_PROBE_PASSES is set,
+// or skips when Q9_PROBE_SKIPS is set.
 // With Q9_PROBE_EXIT_AFTER=N the process ends with status N once main has returned, as a
 // loader that fails on the way out leaves it.
 #include <gtest/gtest.h>
@@ -33,5 +34,6 @@ TEST(Probe, FailsUnlessAskedToPass)
     for (wchar_t &c : path)
         if (c == L'/') c = L'\\';
     std::ofstream(std::string(path.begin(), path.end()), std::ios::app) << "run\n";
+    if (Set(L"Q9_PROBE_SKIPS")) GTEST_SKIP() << "the probe skips when asked";
     if (!Set(L"Q9_PROBE_PASSES")) FAIL() << "the probe fails by design";
 }

@@ -1,8 +1,8 @@
 #!/bin/sh
 # wine_run_test.sh WINE_RUN PROBE: scripts/wine-run tries a test program again only when
-# Wine ended it before it ran, and says so each time; when Wine's loader fails after the
-# program has ended (exit status 127), the result the program wrote stands, and nothing
-# else is ever taken for it.
+# Wine ended it before it ran, and says so each time; a skipped test fails its program;
+# when Wine's loader fails after the program has ended (exit status 127), the result the
+# program wrote stands, and nothing else is ever taken for it.
 run=$1
 probe=$2
 runs=$(mktemp)
@@ -23,6 +23,11 @@ status=$?
 status=$?
 [ "$status" -ne 0 ] || fail "exit status 0 for a program that never ran"
 [ "$(grep -c 'before it ran' "$err")" -eq 3 ] || fail "not three reported tries"
+# A test that skips fails its program.
+Q9_PROBE_SKIPS=1 Q9_PROBE_PASSES=1 Q9_PROBE_RUNS=$runs "$run" --announced "$probe" >"$err" 2>&1
+status=$?
+[ "$status" -eq 1 ] || fail "exit status $status for a test program whose test skipped"
+grep -q "skip counts as a failure" "$err" || fail "the skip was not told"
 # The end of a program that ran: its tests' result, how the process ended, what wine-run says.
 while read -r passes exit_after expected reported; do
   : >"$runs"
