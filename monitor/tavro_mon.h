@@ -49,5 +49,8 @@ protected:
 
 private:
     void RegisterDeviceNotifications();
+    // Opens the link again after the keyboard or the session was away, and reads the
+    // keyboard's active profile as at the start: it may have been switched meanwhile.
+    void ReopenLink();
     void TellSettingsWindowProfileChanged();
 };

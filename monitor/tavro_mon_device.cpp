@@ -24,12 +24,17 @@ BOOL CTavroMon::OnDeviceChange(UINT eventType, DWORD_PTR data)
     if (!IsKeyboardInterfaceBroadcast(reinterpret_cast<const DEV_BROADCAST_HDR *>(data))) return 0;
     if (eventType == DBT_DEVICEARRIVAL) {
         if (CUSBDriver::IsOpen()) CUSBDriver::UnregisterAndClose();
-        // The keyboard may come back switched elsewhere: it is read as at the start.
-        if (CUSBDriver::OpenAndRegister() && ReadActiveProfile()) TellSettingsWindowProfileChanged();
+        ReopenLink();
     } else if (CUSBDriver::IsOpen()) {
         CUSBDriver::UnregisterAndClose();
     }
     return 0;
+}
+
+void CTavroMon::ReopenLink()
+{
+    // Profile keys pressed while the link was closed were heard by nobody.
+    if (CUSBDriver::OpenAndRegister() && ReadActiveProfile()) TellSettingsWindowProfileChanged();
 }
 
 LRESULT CTavroMon::OnSessionChange(WPARAM wParam, LPARAM)
@@ -37,7 +42,7 @@ LRESULT CTavroMon::OnSessionChange(WPARAM wParam, LPARAM)
     switch (wParam) {
     case WTS_CONSOLE_CONNECT:
     case WTS_SESSION_UNLOCK:
-        CUSBDriver::OpenAndRegister();
+        ReopenLink();
         break;
     case WTS_CONSOLE_DISCONNECT:
     case WTS_SESSION_LOCK:

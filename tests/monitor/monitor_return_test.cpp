@@ -1,8 +1,11 @@
 // The monitor alone (the test's stand-in window in the settings program's place) when
-// the keyboard is pulled and plugged in again: the keyboard that comes back may have
-// been switched elsewhere, a switch wanted while it was away has not been made, and a
-// press that was read before the pull is not the one made after the return.
+// the keyboard is pulled and plugged in again, or the session locked and unlocked: the
+// keyboard that comes back may have been switched elsewhere, a switch wanted while it
+// was away has not been made, and a press that was read before the pull is not the one
+// made after the return.
+#include <windows.h>
 #include <gtest/gtest.h>
+#include <wtsapi32.h>
 #include "case_name.h"
 #include "kb_control_codes.h"
 #include "keyboard_lock.h"
@@ -29,18 +32,37 @@ protected:
         // Whatever the monitor sent while it handled the arrival has been answered.
         testsupport::PumpMessages(100ms);
     }
+
+    // The session's events that close the link and open it again, as the system sends them.
+    template <typename WhileAway>
+    void sessionAwayAndBack(WPARAM away, WPARAM back, WhileAway whileAway)
+    {
+        DWORD_PTR result = 0;
+        ASSERT_TRUE(::SendMessageTimeoutW(monitorWindow, WM_WTSSESSION_CHANGE, away, 1, SMTO_NORMAL, 5000, &result));
+        ASSERT_FALSE(keyboardState().registered) << "the monitor kept the link while the session was away";
+        whileAway();
+        ASSERT_TRUE(::SendMessageTimeoutW(monitorWindow, WM_WTSSESSION_CHANGE, back, 1, SMTO_NORMAL, 5000, &result));
+        ASSERT_TRUE(keyboardState().registered) << "the monitor did not open the link again";
+        testsupport::PumpMessages(100ms);
+    }
 };
+
+enum class Away { Pulled, Locked, ConsoleDisconnected };
 
 struct ReturnCase {
     const char *what;
+    Away away;
     std::uint8_t activeOnReturn;  // the keyboard's, switched elsewhere or not
     int told;                     // WM_SETTING_PROFILECHANGED on the return
 };
 void PrintTo(const ReturnCase &c, std::ostream *os) { *os << c.what; }
 
 const ReturnCase kReturnCases[] = {
-    {"switched elsewhere", 2, 1},
-    {"as it left", 1, 0},
+    {"switched elsewhere", Away::Pulled, 2, 1},
+    {"as it left", Away::Pulled, 1, 0},
+    {"switched while the session was locked", Away::Locked, 3, 1},
+    {"as it was before the lock", Away::Locked, 1, 0},
+    {"switched while the console was away", Away::ConsoleDisconnected, 2, 1},
 };
 
 class MonitorReturnCaseTest : public MonitorReturnTest, public ::testing::WithParamInterface<ReturnCase> {};
@@ -49,24 +71,31 @@ TEST_P(MonitorReturnCaseTest, TheKeyboardsActiveProfileIsReadOnItsReturn)
 {
     const ReturnCase &c = GetParam();
     const MarkProgram first = makeMarkProgram(L"profile one G1.exe");
-    const MarkProgram second = makeMarkProgram(L"profile two G1.exe");
+    const MarkProgram elsewhere = makeMarkProgram(L"other profile G1.exe");
     auto settings = emptySettings();
     settings->curProfile = 1;
     SetRunProgramKey(*settings, 1, 0, first.path);
-    SetRunProgramKey(*settings, 2, 0, second.path);
+    if (c.activeOnReturn != 1) SetRunProgramKey(*settings, c.activeOnReturn, 0, elsewhere.path);
     storeSettings(*settings);
     ASSERT_TRUE(keyboard.setActive(1));
     startMonitor();
     registerSettingsWindow(standIn.window());
 
-    pullAndReturn([&] { ASSERT_TRUE(keyboard.setActive(c.activeOnReturn)); });
+    const auto switchElsewhere = [&] { ASSERT_TRUE(keyboard.setActive(c.activeOnReturn)); };
+    switch (c.away) {
+    case Away::Pulled: pullAndReturn(switchElsewhere); break;
+    case Away::Locked: sessionAwayAndBack(WTS_SESSION_LOCK, WTS_SESSION_UNLOCK, switchElsewhere); break;
+    case Away::ConsoleDisconnected:
+        sessionAwayAndBack(WTS_CONSOLE_DISCONNECT, WTS_CONSOLE_CONNECT, switchElsewhere);
+        break;
+    }
     EXPECT_EQ(standIn.profileChanged, c.told) << "the settings window is told exactly when the profile changed";
     EXPECT_EQ(standIn.profileChangedPosted, 0);
 
     // G1 acts on the records of the profile the keyboard plays.
     injectEvent(KBEVENT_MACROKEY_FIRST);
-    const MarkProgram &expected = c.activeOnReturn == 1 ? first : second;
-    const MarkProgram &other = c.activeOnReturn == 1 ? second : first;
+    const MarkProgram &expected = c.activeOnReturn == 1 ? first : elsewhere;
+    const MarkProgram &other = c.activeOnReturn == 1 ? elsewhere : first;
     EXPECT_TRUE(testsupport::PumpUntil([&] { return expected.runs() == 1; }, 5s))
         << "the program of profile " << int(c.activeOnReturn) << "'s G1 did not start";
     testsupport::PumpMessages(200ms);

@@ -30,7 +30,7 @@ void PrintTo(const LinkCase &c, std::ostream *os) { *os << c.what; }
 
 constexpr std::uint32_t REG = IOCTL_KB_REGISTER_MONITOR;
 constexpr std::uint32_t UNREG = IOCTL_KB_UNREGISTER_MONITOR;
-constexpr std::uint32_t ACTIVE = IOCTL_KB_GET_ACTIVE_PROFILE;  // a keyboard's return is read as at the start
+constexpr std::uint32_t ACTIVE = IOCTL_KB_GET_ACTIVE_PROFILE;  // a link opened again is read as at the start
 const wchar_t *const kKeyboard = L"\\\\?\\USB#Vid_04D9&Pid_0508#6&1a2b3c&0&2#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
 const wchar_t *const kKeyboardLower = L"\\\\?\\usb#vid_04d9&pid_0508#6&1a2b3c&0&2#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
 const wchar_t *const kOtherDevice = L"\\\\?\\USB#VID_046D&PID_C52B#5&9f&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
@@ -38,10 +38,10 @@ const wchar_t *const kOtherDevice = L"\\\\?\\USB#VID_046D&PID_C52B#5&9f&0&1#{a5d
 const LinkCase kCases[] = {
     {"lock", true, Kind::Session, WTS_SESSION_LOCK, nullptr, {UNREG}, false},
     {"lock while closed", false, Kind::Session, WTS_SESSION_LOCK, nullptr, {}, false},
-    {"unlock", false, Kind::Session, WTS_SESSION_UNLOCK, nullptr, {REG}, true},
+    {"unlock", false, Kind::Session, WTS_SESSION_UNLOCK, nullptr, {REG, ACTIVE}, true},
     {"console disconnect", true, Kind::Session, WTS_CONSOLE_DISCONNECT, nullptr, {UNREG}, false},
-    {"console connect", false, Kind::Session, WTS_CONSOLE_CONNECT, nullptr, {REG}, true},
-    {"console connect while open", true, Kind::Session, WTS_CONSOLE_CONNECT, nullptr, {REG}, true},
+    {"console connect", false, Kind::Session, WTS_CONSOLE_CONNECT, nullptr, {REG, ACTIVE}, true},
+    {"console connect while open", true, Kind::Session, WTS_CONSOLE_CONNECT, nullptr, {REG, ACTIVE}, true},
     {"remote connect", true, Kind::Session, WTS_REMOTE_CONNECT, nullptr, {}, true},
     {"remote disconnect", true, Kind::Session, WTS_REMOTE_DISCONNECT, nullptr, {}, true},
     {"logon", false, Kind::Session, WTS_SESSION_LOGON, nullptr, {}, false},
