@@ -134,10 +134,12 @@ TEST_F(ToldAfterAnswer, ASwitchWhileTheKeyboardIsAwayReadsAndTellsNothing)
     EXPECT_TRUE(answeredInterfaceChange(DBT_DEVICEREMOVECOMPLETE));
     PumpMessages(300ms);
     clearLog();
+    monitor->clear();
     EXPECT_TRUE(answeredSwitch());
     PumpMessages(1500ms);
     EXPECT_TRUE(Boxes().empty()) << "a box after a switch while the keyboard is away";
     EXPECT_TRUE(requestCodes().empty()) << "the keyboard was asked while away";
+    EXPECT_TRUE(monitor->receivedOf(WM_MON_RELOADSETTING).empty()) << "the monitor was told of a switch not read";
 
     ASSERT_TRUE(keyboard.plug(true));
     EXPECT_TRUE(answeredInterfaceChange(DBT_DEVICEARRIVAL));
