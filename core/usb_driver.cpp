@@ -17,13 +17,20 @@ BOOL Request(std::uint32_t code, const void *in, DWORD inBytes, void *out, DWORD
 }
 
 // Reads the mode byte into `mode` and puts the keyboard into the required mode when
-// it is in another one.
-BOOL EnsureRequiredMode(std::uint8_t &mode)
+// it is in another one. `reached` is set once the keyboard has answered the read.
+BOOL EnsureRequiredMode(std::uint8_t &mode, bool &reached)
 {
     if (!CUSBDriver::GetMode(&mode)) return FALSE;
+    reached = true;
     if (mode == KB_MODE_REQUIRED) return TRUE;
     mode = KB_MODE_REQUIRED;
     return Request(IOCTL_KB_SET_MODE, &mode, 1, nullptr, 0);
+}
+
+BOOL EnsureRequiredMode(std::uint8_t &mode)
+{
+    bool reached = false;
+    return EnsureRequiredMode(mode, reached);
 }
 
 bool IsProfileNumber(std::uint8_t p) { return p >= 1 && p <= PROFILE_COUNT; }
@@ -142,12 +149,7 @@ BOOL WriteAndActivateProfile(tagQ9_SETTINGINFO &block, bool &reached)
     const KeyboardSequenceLock sequence;
     if (!sequence.held()) return FALSE;
     if (!CUSBDriver::m_hDevice) return FALSE;
-    if (!CUSBDriver::GetMode(&block.kbMode)) return FALSE;
-    reached = true;
-    if (block.kbMode != KB_MODE_REQUIRED) {
-        block.kbMode = KB_MODE_REQUIRED;
-        if (!Request(IOCTL_KB_SET_MODE, &block.kbMode, 1, nullptr, 0)) return FALSE;
-    }
+    if (!EnsureRequiredMode(block.kbMode, reached)) return FALSE;
     if (!IsProfileNumber(block.curProfile)) return FALSE;
     std::uint8_t number = block.curProfile;
     if (!CUSBDriver::SelectProfile(&number)) return FALSE;
@@ -176,12 +178,7 @@ BOOL ActivateCurrentProfile(tagQ9_SETTINGINFO &block, bool &reached)
     const KeyboardSequenceLock sequence;
     if (!sequence.held()) return FALSE;
     if (!CUSBDriver::m_hDevice) return FALSE;
-    if (!CUSBDriver::GetMode(&block.kbMode)) return FALSE;
-    reached = true;
-    if (block.kbMode != KB_MODE_REQUIRED) {
-        block.kbMode = KB_MODE_REQUIRED;
-        if (!Request(IOCTL_KB_SET_MODE, &block.kbMode, 1, nullptr, 0)) return FALSE;
-    }
+    if (!EnsureRequiredMode(block.kbMode, reached)) return FALSE;
     if (!IsProfileNumber(block.curProfile)) return FALSE;
     if (!CUSBDriver::SelectProfile(&block.curProfile)) return FALSE;
     return CUSBDriver::ActivateProfile(&block.curProfile);

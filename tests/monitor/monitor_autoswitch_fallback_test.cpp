@@ -11,14 +11,7 @@ namespace {
 
 TEST_F(MonitorProgramTest, SwitchesForAProgramThatRefusesMemoryRead)
 {
-    auto settings = emptySettings();
-    CopyTextField(settings->profiles[1].programName, L"game.exe");
-    settings->profiles[1].autoSwitch = 1;
-    storeSettings(*settings);
-    ASSERT_TRUE(keyboard.setActive(1));
-    startMonitor();
-    registerSettingsWindow(standIn.window());
-    clearLog();
+    startMonitorWithLinkedProfile();
 
     testsupport::ChildProcess foreground(copyTestProgram(L"monitor_foreground_program.exe", L"Game.exe"),
                                          L"--deny-memory-read");

@@ -99,6 +99,29 @@ void MonitorProgramTest::stopMonitor()
     monitorWindow = nullptr;
 }
 
+void MonitorProgramTest::startMonitorWithLinkedProfile()
+{
+    auto settings = emptySettings();
+    settings->curProfile = 1;
+    CopyTextField(settings->profiles[1].programName, L"game.exe");
+    settings->profiles[1].autoSwitch = 1;
+    storeSettings(*settings);
+    ASSERT_TRUE(keyboard.setActive(1));
+    startMonitor();
+    registerSettingsWindow(standIn.window());
+    clearLog();
+}
+
+void MonitorProgramTest::expectSettingsWindowClosedAndUnregistered()
+{
+    testsupport::PumpMessages(100ms);
+    EXPECT_EQ(standIn.closeRequests, 1);
+    EXPECT_FALSE(keyboardState().registered);
+    const auto codes = requestsBesidesPolls();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back(), IOCTL_KB_UNREGISTER_MONITOR);
+}
+
 bool MonitorProgramTest::monitorEnded(std::chrono::milliseconds timeout)
 {
     return monitorProcess && monitorProcess->wait(timeout).has_value();

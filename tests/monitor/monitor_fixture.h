@@ -50,9 +50,15 @@ protected:
     void startSettingsProgram();
     // Visible dialog-class windows of the settings program: its main window and any box.
     std::vector<HWND> settingsProgramDialogs();
+    // Profile 2 linked to game.exe with automatic switching, the keyboard on profile 1,
+    // the monitor running with the stand-in registered, and the log cleared.
+    void startMonitorWithLinkedProfile();
     // Exit as the menu does it, and wait for the process to end.
     void stopMonitor();
     bool monitorEnded(std::chrono::milliseconds timeout);
+    // After an exit: the settings window was asked to close once, and the monitor's last
+    // request unregistered it.
+    void expectSettingsWindowClosedAndUnregistered();
 
     // Registers `standIn` (or NULL) with the monitor, and waits until it has taken it.
     void registerSettingsWindow(HWND window);

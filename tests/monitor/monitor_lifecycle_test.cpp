@@ -65,12 +65,7 @@ TEST_F(MonitorLifecycleTest, ExitClosesTheSettingsWindowAndUnregisters)
     clearLog();
     ::PostMessageW(monitorWindow, WM_COMMAND, ID_TRAY_EXIT, 0);
     ASSERT_TRUE(monitorEnded(10s));
-    testsupport::PumpMessages(100ms);
-    EXPECT_EQ(standIn.closeRequests, 1);
-    EXPECT_FALSE(keyboardState().registered);
-    const auto codes = requestsBesidesPolls();
-    ASSERT_FALSE(codes.empty());
-    EXPECT_EQ(codes.back(), IOCTL_KB_UNREGISTER_MONITOR);
+    expectSettingsWindowClosedAndUnregistered();
     EXPECT_EQ(::FindWindowW(nullptr, MONITOR_WINDOW_NAME), nullptr);
 }
 

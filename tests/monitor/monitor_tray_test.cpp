@@ -218,12 +218,7 @@ TEST_F(MonitorTrayTest, MenuShowsTwoDrawnItemsAndExitEndsTheMonitor)
     chooseItem(menu, 1);
     ASSERT_TRUE(monitorEnded(10s)) << "Exit did not end the monitor";
     EXPECT_GE(std::chrono::steady_clock::now() - chosen, 900ms) << "Exit waits one second";
-    testsupport::PumpMessages(100ms);
-    EXPECT_EQ(standIn.closeRequests, 1);
-    EXPECT_FALSE(keyboardState().registered);
-    const auto codes = requestsBesidesPolls();
-    ASSERT_FALSE(codes.empty());
-    EXPECT_EQ(codes.back(), IOCTL_KB_UNREGISTER_MONITOR);
+    expectSettingsWindowClosedAndUnregistered();
     // The icon went with the monitor: Wine hides its tray window once it is empty.
     EXPECT_TRUE(testsupport::PumpUntil(
         [] {

@@ -73,21 +73,6 @@ protected:
         if (program.process && !program.process->wait(5s)) program.process->terminate();
     }
 
-    // Profile 2 linked to game.exe, the keyboard on profile 1, the monitor running with
-    // the stand-in registered.
-    void startMonitorWithLinkedProfile()
-    {
-        auto settings = emptySettings();
-        settings->curProfile = 1;
-        CopyTextField(settings->profiles[1].programName, L"game.exe");
-        settings->profiles[1].autoSwitch = 1;
-        storeSettings(*settings);
-        ASSERT_TRUE(keyboard.setActive(1));
-        startMonitor();
-        registerSettingsWindow(standIn.window());
-        clearLog();
-    }
-
     // The monitor's requests that select or activate a profile.
     std::size_t switchRequests()
     {

@@ -34,10 +34,6 @@ namespace {
 using namespace profiledialog;
 using namespace std::chrono_literals;
 
-constexpr int kKeyA = 10;  // key position of A
-constexpr int kF5 = 7;     // key position of F5
-const std::uint8_t kSendsB[4] = {0x00, 0x05, 0x00, 0x00};
-const std::uint8_t kSendsC[4] = {0x00, 0x06, 0x00, 0x00};
 // G1 plays X: X down, X up.
 const std::uint8_t kMacroX[] = {0x00, 0x01, 0x00, 0x1B, 0x80, 0x1B};
 
@@ -60,8 +56,8 @@ protected:
         held = keyboardState();
         held.mode = KB_MODE_REQUIRED;
         std::memcpy(held.profiles[0].macroData, kMacroX, sizeof kMacroX);
-        std::memcpy(&held.profiles[1].keyTable[kKeyA * 4], kSendsC, 4);
-        std::memcpy(&held.profiles[2].keyTable[kKeyA * 4], kSendsB, 4);
+        std::memcpy(&held.profiles[1].keyTable[kKeyA * 4], kSendsC.data(), 4);
+        std::memcpy(&held.profiles[2].keyTable[kKeyA * 4], kSendsB.data(), 4);
         held.active = 2;
         held.selected = 2;
         // The registry's records: the defaults with names.
@@ -347,7 +343,7 @@ TEST_F(EveryProfile, ASwitchAfterAnUnreadStartDoesNotMakeTheOtherProfilesRead)
         Settle();
         EXPECT_FALSE(closeMainWindowMessage(500ms).has_value()) << "the rename was told as refused";
         const KBSIM_STATE now = keyboardState();
-        EXPECT_EQ(Bytes(&now.profiles[2].keyTable[kKeyA * 4], 4), Bytes(kSendsB, 4)) << "profile 3's key A";
+        EXPECT_EQ(Bytes(&now.profiles[2].keyTable[kKeyA * 4], 4), kSendsB) << "profile 3's key A";
         EXPECT_EQ(std::memcmp(now.profiles, held.profiles, sizeof held.profiles), 0) << "the keyboard's data changed";
         const tagQ9_SETTINGINFO after = storedSettings();
         ExpectKeyboardMatchesRegistry(now, after);

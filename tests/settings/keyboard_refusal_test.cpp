@@ -37,7 +37,6 @@ namespace {
 using namespace profiledialog;
 using namespace std::chrono_literals;
 
-constexpr int kF5 = 7;  // key position of F5
 
 // The words that name macro key G`slot` of profile `profile` as holding neither record.
 std::wstring MixedKeyText(int slot, int profile)
@@ -256,6 +255,32 @@ protected:
         ::GetWindowRect(window, &frame);
         return skintest::DifferingPixels(*shot, frame.left, frame.top, plain, skintest::ToCRect(FixedButtonLayout[FIXED_G1].rect));
     }
+
+    // G1 of profile 2 sends Q, and its label says so: the program started on that.
+    void StartWithProfile2sG1SendingQ(const wchar_t *shotName)
+    {
+        std::memcpy(&original.profiles[1].keyTable[MacroKeyTableIndex[0] * 4], &kSendsQ, 4);
+        block.profiles[1].keyTable[MacroKeyTableIndex[0]] = kSendsQ;
+        CopyTextField(block.profiles[1].keyFuncs[0].label, L"Q");
+        Restart();
+        if (HasFatalFailure()) return;
+        ASSERT_GT(G1LabelPixels(shotName), 0) << "G1 shows no label to begin with";
+    }
+
+    // The keyboard and the registry agree, and profile 2's G1, left with the new macro
+    // and neither record, is recorded and shown as holding none.
+    void ExpectProfile2sG1HoldingNone(const wchar_t *shotName)
+    {
+        const KBSIM_STATE keyboardAfter = keyboardState();
+        const tagQ9_SETTINGINFO stored = storedSettings();
+        ExpectKeyboardMatchesRegistry(keyboardAfter, stored);
+        ASSERT_EQ(keyboardAfter.profiles[1].macroData[3], 0x04) << "the put-back did not leave the new macro";
+        EXPECT_EQ(stored.profiles[1].keyFuncs[0].funcMode, MACROKEY_MODE_KEY);
+        EXPECT_EQ(Name(stored.profiles[1].keyFuncs[0].label), L"");
+        EXPECT_EQ(G1LabelPixels(shotName), 0) << "G1 still shows a label";
+    }
+
+    static constexpr tagQ9_KEYCODE kSendsQ{0x00, {0x14, 0x00, 0x00}};
 
     KBSIM_STATE original{};
     tagQ9_SETTINGINFO block{};
@@ -495,13 +520,8 @@ TEST_F(KeyboardRefusal, AMacroKeyWhoseReadBackWasRefusedFollowsTheNextRead)
 // by the keyboard's next answer, and recorded as holding none.
 TEST_F(KeyboardRefusal, AMacroKeyLeftWithNeitherRecordIsNamedAtTheNextRead)
 {
-    const tagQ9_KEYCODE sendsQ{0x00, {0x14, 0x00, 0x00}};
-    std::memcpy(&original.profiles[1].keyTable[MacroKeyTableIndex[0] * 4], &sendsQ, 4);
-    block.profiles[1].keyTable[MacroKeyTableIndex[0]] = sendsQ;
-    CopyTextField(block.profiles[1].keyFuncs[0].label, L"Q");
-    Restart();
+    StartWithProfile2sG1SendingQ(L"g1_labelled_before");
     if (HasFatalFailure()) return;
-    ASSERT_GT(G1LabelPixels(L"g1_labelled_before"), 0) << "G1 shows no label to begin with";
     // The write's key table, the put-back's select and activation, the read-back twice.
     ASSERT_TRUE(keyboard.failRequest(0, 5, 5));
     MakeChange(Change::MacroKey);
@@ -519,14 +539,7 @@ TEST_F(KeyboardRefusal, AMacroKeyLeftWithNeitherRecordIsNamedAtTheNextRead)
     ASSERT_TRUE(message.has_value()) << "the key that holds neither function was not named";
     const std::wstring named = MixedKeyText(1, 2);
     EXPECT_EQ(*message, named);
-
-    const KBSIM_STATE keyboardAfter = keyboardState();
-    const tagQ9_SETTINGINFO stored = storedSettings();
-    ExpectKeyboardMatchesRegistry(keyboardAfter, stored);
-    ASSERT_EQ(keyboardAfter.profiles[1].macroData[3], 0x04) << "the put-back did not leave the new macro";
-    EXPECT_EQ(stored.profiles[1].keyFuncs[0].funcMode, MACROKEY_MODE_KEY);
-    EXPECT_EQ(Name(stored.profiles[1].keyFuncs[0].label), L"");
-    EXPECT_EQ(G1LabelPixels(L"g1_holding_neither_later"), 0) << "G1 still shows a label";
+    ExpectProfile2sG1HoldingNone(L"g1_holding_neither_later");
 }
 
 // G1 of profile 2 sends Q (its label says so), and the user records a macro for it
@@ -535,13 +548,8 @@ TEST_F(KeyboardRefusal, AMacroKeyLeftWithNeitherRecordIsNamedAtTheNextRead)
 // neither record. The message names the key, and it is recorded as holding none.
 TEST_F(KeyboardRefusal, AMacroKeyLeftWithNeitherRecordIsNamed)
 {
-    const tagQ9_KEYCODE sendsQ{0x00, {0x14, 0x00, 0x00}};
-    std::memcpy(&original.profiles[1].keyTable[MacroKeyTableIndex[0] * 4], &sendsQ, 4);
-    block.profiles[1].keyTable[MacroKeyTableIndex[0]] = sendsQ;
-    CopyTextField(block.profiles[1].keyFuncs[0].label, L"Q");
-    Restart();
+    StartWithProfile2sG1SendingQ(L"g1_labelled");
     if (HasFatalFailure()) return;
-    ASSERT_GT(G1LabelPixels(L"g1_labelled"), 0) << "G1 shows no label to begin with";
     ASSERT_TRUE(keyboard.failRequest(0, 5, 3));
     MakeChange(Change::MacroKey);
     if (HasFatalFailure()) return;
@@ -549,15 +557,10 @@ TEST_F(KeyboardRefusal, AMacroKeyLeftWithNeitherRecordIsNamed)
     ASSERT_TRUE(message.has_value());
     const std::wstring named = MixedKeyText(1, 2);
     EXPECT_EQ(*message, std::wstring(fixture::kKeyboardPartial.text) + L"\n" + named);
-
     const KBSIM_STATE keyboardAfter = keyboardState();
-    const tagQ9_SETTINGINFO stored = storedSettings();
-    ExpectKeyboardMatchesRegistry(keyboardAfter, stored);
-    ASSERT_EQ(keyboardAfter.profiles[1].macroData[3], 0x04) << "the put-back did not leave the new macro";
-    EXPECT_EQ(std::memcmp(&keyboardAfter.profiles[1].keyTable[MacroKeyTableIndex[0] * 4], &sendsQ, 4), 0);
-    EXPECT_EQ(stored.profiles[1].keyFuncs[0].funcMode, MACROKEY_MODE_KEY);
-    EXPECT_EQ(Name(stored.profiles[1].keyFuncs[0].label), L"");
-    EXPECT_EQ(G1LabelPixels(L"g1_holding_neither"), 0) << "G1 still shows a label";
+    EXPECT_EQ(std::memcmp(&keyboardAfter.profiles[1].keyTable[MacroKeyTableIndex[0] * 4], &kSendsQ, 4), 0)
+        << "G1's old entry";
+    ExpectProfile2sG1HoldingNone(L"g1_holding_neither");
 }
 
 // With no keyboard (it was unplugged), a renamed profile is not taken as if it were

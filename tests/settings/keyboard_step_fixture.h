@@ -20,6 +20,13 @@
 
 namespace testsupport {
 
+// Positions in the key table, and the entries that send A, B and C.
+constexpr int kKeyA = 10;
+constexpr int kF5 = 7;
+inline const std::vector<std::uint8_t> kSendsA{0x00, 0x04, 0x00, 0x00};
+inline const std::vector<std::uint8_t> kSendsB{0x00, 0x05, 0x00, 0x00};
+inline const std::vector<std::uint8_t> kSendsC{0x00, 0x06, 0x00, 0x00};
+
 // The five macro areas of a record, in slot order, as the keyboard keeps them.
 inline std::vector<std::uint8_t> MacroAreas(const tagQ9_PROFILEINFO &profile)
 {

@@ -34,10 +34,6 @@ namespace {
 using namespace profiledialog;
 using namespace std::chrono_literals;
 
-constexpr int kKeyA = 10;  // key position of A
-constexpr int kF5 = 7;     // key position of F5
-const std::uint8_t kSendsA[4] = {0x00, 0x04, 0x00, 0x00};
-const std::uint8_t kSendsB[4] = {0x00, 0x05, 0x00, 0x00};
 const wchar_t *const kLinkedProgram = L"C:\\games\\linked.exe";
 
 class RegistryStore : public KeyboardStepTest {
@@ -50,7 +46,7 @@ protected:
         // profile 1 is active.
         held = keyboardState();
         held.mode = KB_MODE_REQUIRED;
-        std::memcpy(&held.profiles[2].keyTable[kKeyA * 4], kSendsB, 4);
+        std::memcpy(&held.profiles[2].keyTable[kKeyA * 4], kSendsB.data(), 4);
         held.active = 1;
         held.selected = 1;
         // The registry records names, a linked program and G1 of profile 1 starting a
@@ -143,7 +139,7 @@ TEST_F(RegistryStore, AKeyThatMayBeReadButNotChangedIsLoadedAndItsFailedStoresAr
     PressProfileKey(1);
     tagQ9_SETTINGINFO now = storedSettings();
     ExpectKeyboardMatchesRegistry(keyboardState(), now);
-    EXPECT_EQ(Bytes(&now.profiles[2].keyTable[kKeyA], 4), Bytes(kSendsB, 4)) << "profile 3's A as the keyboard holds it";
+    EXPECT_EQ(Bytes(&now.profiles[2].keyTable[kKeyA], 4), kSendsB) << "profile 3's A as the keyboard holds it";
     ExpectRecordsKept(now);
 
     // And a key assignment afterwards keeps them too.
@@ -151,7 +147,7 @@ TEST_F(RegistryStore, AKeyThatMayBeReadButNotChangedIsLoadedAndItsFailedStoresAr
     EXPECT_FALSE(closeMainWindowMessage(1s).has_value());
     now = storedSettings();
     ExpectKeyboardMatchesRegistry(keyboardState(), now);
-    EXPECT_EQ(Bytes(&now.profiles[0].keyTable[kF5], 4), Bytes(kSendsB, 4));
+    EXPECT_EQ(Bytes(&now.profiles[0].keyTable[kF5], 4), kSendsB);
     ExpectRecordsKept(now);
 }
 
@@ -181,7 +177,7 @@ TEST_F(RegistryStore, AValueThatCannotBeReadIsNeverStoredOverAndIsTold)
     PressProfileKey(3);
     const tagQ9_SETTINGINFO now = storedSettings();
     ExpectKeyboardMatchesRegistry(keyboardState(), now);
-    EXPECT_EQ(Bytes(&now.profiles[2].keyTable[kKeyA], 4), Bytes(kSendsB, 4));
+    EXPECT_EQ(Bytes(&now.profiles[2].keyTable[kKeyA], 4), kSendsB);
     ExpectRecordsKept(now);
     EXPECT_FALSE(closeMainWindowMessage(1s).has_value());
 }
@@ -265,7 +261,7 @@ TEST_F(RegistryStore, AFailedStoreWithARefusedPutBackSaysWhatTheKeyboardAndTheRe
 
         const KBSIM_STATE after = keyboardState();
         const std::vector<std::uint8_t> f5 = Bytes(&after.profiles[0].keyTable[kF5 * 4], 4);
-        const bool holdsChange = f5 == Bytes(kSendsB, 4);
+        const bool holdsChange = f5 == kSendsB;
         const bool holdsOld = f5 == Bytes(&before.profiles[0].keyTable[kF5 * 4], 4) &&
                               std::memcmp(after.profiles, before.profiles, sizeof after.profiles) == 0 &&
                               after.active == before.active;

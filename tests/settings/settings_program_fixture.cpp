@@ -4,6 +4,7 @@
 #include "xdotool_input.h"
 #include <cstring>
 #include <dbt.h>
+#include "device_broadcast.h"
 #include "shared_names.h"
 #include "test_registry.h"
 
@@ -125,16 +126,7 @@ bool SettingsProgramTest::waitForMonitorMessages(size_t n, std::chrono::millisec
 LRESULT SettingsProgramTest::sendInterfaceChange(UINT eventType, const std::wstring &name,
                                                  std::chrono::milliseconds timeout)
 {
-    const size_t nameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
-    std::vector<BYTE> buffer(nameOffset + (name.size() + 1) * sizeof(wchar_t));
-    auto *broadcast = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W *>(buffer.data());
-    broadcast->dbcc_size = static_cast<DWORD>(buffer.size());
-    broadcast->dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-    std::memcpy(buffer.data() + nameOffset, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
-    DWORD_PTR result = 0;
-    ::SendMessageTimeoutW(window, WM_DEVICECHANGE, eventType, reinterpret_cast<LPARAM>(buffer.data()), SMTO_NORMAL,
-                          static_cast<UINT>(timeout.count()), &result);
-    return static_cast<LRESULT>(result);
+    return SendInterfaceBroadcast(window, eventType, name, timeout).value_or(0);
 }
 
 std::vector<std::uint32_t> SettingsProgramTest::writeCodes()

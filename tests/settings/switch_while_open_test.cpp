@@ -33,9 +33,6 @@ namespace {
 using namespace profiledialog;
 using namespace std::chrono_literals;
 
-constexpr int kKeyA = 10;  // key position of A
-const std::vector<std::uint8_t> kSendsA{0x00, 0x04, 0x00, 0x00};
-const std::vector<std::uint8_t> kSendsB{0x00, 0x05, 0x00, 0x00};
 
 std::vector<std::uint8_t> Entry(const unsigned char *table, int position)
 {
@@ -175,10 +172,9 @@ class ProfileDialogSwitchWhileOpen : public SwitchWhileOpen, public ::testing::W
 TEST_P(ProfileDialogSwitchWhileOpen, OkWritesEveryTouchedRowAsTheKeyboardHoldsIt)
 {
     const EditCase &c = GetParam();
-    const std::vector<std::uint8_t> sendsC{0x00, 0x06, 0x00, 0x00};
     KBSIM_STATE keyboardStart = keyboardState();
     keyboardStart.mode = KB_MODE_REQUIRED;
-    std::memcpy(&keyboardStart.profiles[1].keyTable[kKeyA * 4], sendsC.data(), 4);
+    std::memcpy(&keyboardStart.profiles[1].keyTable[kKeyA * 4], kSendsC.data(), 4);
     std::memcpy(&keyboardStart.profiles[2].keyTable[kKeyA * 4], kSendsB.data(), 4);
     tagQ9_SETTINGINFO stored{};
     MakeDefaultSettingsBlock(stored);
@@ -231,7 +227,7 @@ TEST_P(ProfileDialogSwitchWhileOpen, OkWritesEveryTouchedRowAsTheKeyboardHoldsIt
         return;
     }
     EXPECT_EQ(keyboardAfter.active, 2);
-    EXPECT_EQ(Entry(keyboardAfter.profiles[1].keyTable, kKeyA), sendsC) << "the keyboard's key was overwritten";
+    EXPECT_EQ(Entry(keyboardAfter.profiles[1].keyTable, kKeyA), kSendsC) << "the keyboard's key was overwritten";
     switch (c.edit) {
     case Edit::Name: EXPECT_EQ(Name(after.profiles[1].profileName), L"Game 2 renamed"); break;
     case Edit::Program: EXPECT_EQ(Name(after.profiles[1].programName), L"notepad.exe"); break;
@@ -240,7 +236,7 @@ TEST_P(ProfileDialogSwitchWhileOpen, OkWritesEveryTouchedRowAsTheKeyboardHoldsIt
     }
     // Nothing else of profile 2 moved: the record is the keyboard's but for the edit.
     tagQ9_PROFILEINFO expected2 = stored.profiles[1];
-    std::memcpy(&expected2.keyTable[kKeyA], sendsC.data(), 4);
+    std::memcpy(&expected2.keyTable[kKeyA], kSendsC.data(), 4);
     std::memcpy(expected2.profileName, after.profiles[1].profileName, sizeof expected2.profileName);
     std::memcpy(expected2.programName, after.profiles[1].programName, sizeof expected2.programName);
     expected2.autoSwitch = after.profiles[1].autoSwitch;
@@ -301,12 +297,10 @@ TEST_F(SwitchWhileOpen, AResetWipesTheProfileCurrentWhenItsButtonWasPressed)
 // and the keyboard stays on profile 3, switched to.
 TEST_F(SwitchWhileOpen, ASingleKeyAssignmentLandsOnTheProfileItWasOpenedFor)
 {
-    constexpr int kF5 = 7;  // key position of F5
-    const std::vector<std::uint8_t> sendsC{0x00, 0x06, 0x00, 0x00};
     KBSIM_STATE keyboardStart = keyboardState();
     keyboardStart.mode = KB_MODE_REQUIRED;
     std::memcpy(&keyboardStart.profiles[2].keyTable[kKeyA * 4], kSendsB.data(), 4);
-    std::memcpy(&keyboardStart.profiles[2].keyTable[kF5 * 4], sendsC.data(), 4);
+    std::memcpy(&keyboardStart.profiles[2].keyTable[kF5 * 4], kSendsC.data(), 4);
     tagQ9_SETTINGINFO stored{};
     MakeDefaultSettingsBlock(stored);
     StartWith(keyboardStart, stored);
@@ -325,7 +319,7 @@ TEST_F(SwitchWhileOpen, ASingleKeyAssignmentLandsOnTheProfileItWasOpenedFor)
     const KBSIM_STATE keyboardAfter = keyboardState();
     const tagQ9_SETTINGINFO after = storedSettings();
     ExpectKeyboardMatchesRegistry(keyboardAfter, after);
-    EXPECT_EQ(Entry(keyboardAfter.profiles[0].keyTable, kF5), sendsC) << "the assignment did not reach profile 1";
+    EXPECT_EQ(Entry(keyboardAfter.profiles[0].keyTable, kF5), kSendsC) << "the assignment did not reach profile 1";
     EXPECT_EQ(std::memcmp(keyboardAfter.profiles[2].keyTable, keyboardStart.profiles[2].keyTable, 640), 0)
         << "profile 3 changed";
     EXPECT_EQ(std::memcmp(keyboardAfter.profiles[1].keyTable, keyboardStart.profiles[1].keyTable, 640), 0);

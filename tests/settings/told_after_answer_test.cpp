@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "device_broadcast.h"
 #include "kb_control_codes.h"
 #include "message_box_texts.h"
 #include "settings_program_fixture.h"
@@ -48,16 +49,7 @@ protected:
     // program answered within `timeout` (a box it opened before answering holds it up).
     bool answeredInterfaceChange(UINT eventType, std::chrono::milliseconds timeout = 3000ms)
     {
-        const std::wstring name = kKeyboardInterfaceName;
-        const size_t nameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
-        std::vector<BYTE> buffer(nameOffset + (name.size() + 1) * sizeof(wchar_t));
-        auto *broadcast = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W *>(buffer.data());
-        broadcast->dbcc_size = static_cast<DWORD>(buffer.size());
-        broadcast->dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-        std::memcpy(buffer.data() + nameOffset, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
-        DWORD_PTR result = 0;
-        return ::SendMessageTimeoutW(window, WM_DEVICECHANGE, eventType, reinterpret_cast<LPARAM>(buffer.data()),
-                                     SMTO_NORMAL, static_cast<UINT>(timeout.count()), &result) != 0;
+        return SendInterfaceBroadcast(window, eventType, kKeyboardInterfaceName, timeout).has_value();
     }
     bool answeredSwitch()
     {

@@ -7,7 +7,8 @@
 
 namespace testsupport {
 
-std::optional<LRESULT> SendInterfaceBroadcast(HWND window, UINT event, const std::wstring &name, std::size_t sizeChars)
+std::optional<LRESULT> SendInterfaceBroadcast(HWND window, UINT event, const std::wstring &name, std::size_t sizeChars,
+                                              std::chrono::milliseconds timeout)
 {
     const std::size_t nameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
     const std::size_t bytes = nameOffset + (name.size() + 1) * sizeof(wchar_t);
@@ -17,8 +18,8 @@ std::optional<LRESULT> SendInterfaceBroadcast(HWND window, UINT event, const std
     broadcast->dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
     std::memcpy(reinterpret_cast<BYTE *>(buffer.data()) + nameOffset, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
     DWORD_PTR result = 0;
-    if (!::SendMessageTimeoutW(window, WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(buffer.data()), SMTO_NORMAL, 5000,
-                               &result))
+    if (!::SendMessageTimeoutW(window, WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(buffer.data()), SMTO_NORMAL,
+                               static_cast<UINT>(timeout.count()), &result))
         return std::nullopt;
     return static_cast<LRESULT>(result);
 }

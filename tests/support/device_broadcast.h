@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <dbt.h>
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <ostream>
@@ -34,13 +35,15 @@ inline const CutBroadcastCase kCutBroadcastCases[] = {
 // Sends WM_DEVICECHANGE `event` to `window` with a device-interface broadcast that holds
 // all of `name` and its terminating zero, but whose size ends after `sizeChars` of the
 // name's characters (the whole name and its zero: name.size() + 1). The answer, or
-// nothing when none came within 5 s.
-std::optional<LRESULT> SendInterfaceBroadcast(HWND window, UINT event, const std::wstring &name, std::size_t sizeChars);
+// nothing when none came within `timeout`.
+std::optional<LRESULT> SendInterfaceBroadcast(HWND window, UINT event, const std::wstring &name, std::size_t sizeChars,
+                                              std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 // The same broadcast with its full size.
-inline std::optional<LRESULT> SendInterfaceBroadcast(HWND window, UINT event, const std::wstring &name)
+inline std::optional<LRESULT> SendInterfaceBroadcast(HWND window, UINT event, const std::wstring &name,
+                                                     std::chrono::milliseconds timeout = std::chrono::seconds(5))
 {
-    return SendInterfaceBroadcast(window, event, name, name.size() + 1);
+    return SendInterfaceBroadcast(window, event, name, name.size() + 1, timeout);
 }
 
 }  // namespace testsupport
