@@ -61,13 +61,15 @@ void ReplaceAll(std::wstring &text, std::wstring_view mark, const std::wstring &
 
 }  // namespace
 
-bool KeyboardProfiles::Connect(bool tell)
+bool KeyboardProfiles::Connect()
 {
     CUSBDriver::OpenDevice();
     everyRead_ = false;
     if (!CUSBDriver::m_hDevice) return false;
     if (ReadWithRetry(EVERY_PROFILE)) return true;
-    if (tell) TellUnread();
+    // Not from here: at the start the window is not shown yet, and at an arrival the
+    // system waits for the answer.
+    if (KeyboardUnread()) ::PostMessageW(owner_, WM_SETTING_KEYBOARDUNREAD, 0, 0);
     return false;
 }
 

@@ -37,9 +37,9 @@ public:
     void LoadStoredSettings() { store_.Load(); }
 
     // Opens the keyboard (a held handle is closed first) and reads every profile it
-    // holds; a keyboard that is there but cannot be read is told, unless `tell` is false
-    // (see KeyboardUnread). True once read.
-    bool Connect(bool tell = true);
+    // holds; a keyboard that is there but cannot be read is told once the window takes
+    // its posted messages. True once read.
+    bool Connect();
     // The keyboard is open, and its profiles are not all read.
     bool KeyboardUnread() const;
     // Tells the user that the keyboard's profiles could not be read; nothing when that

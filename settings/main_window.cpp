@@ -57,10 +57,7 @@ BOOL CQ9SettingDlg::OnInitDialog()
     m_keyboard.LoadStoredSettings();
     // The registry may not record what the keyboard holds (it was set up elsewhere, or
     // the value is missing or damaged): every profile is read from the keyboard.
-    if (m_keyboard.Connect(false))
-        PostReloadToMonitor();
-    else if (m_keyboard.KeyboardUnread())
-        PostMessage(WM_SETTING_KEYBOARDUNREAD);  // told once the window shows
+    if (m_keyboard.Connect()) PostReloadToMonitor();
 
     CreateSkinControls();
     UpdateMacroKeyLabels();

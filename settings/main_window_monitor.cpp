@@ -27,7 +27,7 @@ BOOL CQ9SettingDlg::OnDeviceChange(UINT eventType, DWORD_PTR data)
     if (!RegisterWithMonitorIfRunning(m_hWnd)) PostMessage(WM_SETTING_MONITORMISSING);
     if (eventType == DBT_DEVICEARRIVAL) {
         // A keyboard that comes back may have been set up elsewhere: every profile is read.
-        if (!m_keyboard.Connect(false) && m_keyboard.KeyboardUnread()) PostMessage(WM_SETTING_KEYBOARDUNREAD);
+        m_keyboard.Connect();
         ShowKeyboardProfiles();
     }
     m_keyboard.WithdrawUntrueUnread();

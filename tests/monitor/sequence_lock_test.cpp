@@ -148,7 +148,7 @@ TEST_F(SequenceLockTest, EveryProfileReadWhileTheMonitorSwitchesHoldsEachProfile
             ::SetForegroundWindow(programs[inFront].window);
             flipped = std::chrono::steady_clock::now();
         }
-        if (!profiles.Connect(false)) {
+        if (!profiles.Connect()) {
             ++refused;
             continue;
         }
@@ -235,7 +235,7 @@ TEST_F(SequenceLockTest, TheSettingsReadWaitsForTheOtherProgramsSequenceWithoutH
         std::atomic<bool> done{false};
         bool read = false;
         std::thread reader([&] {
-            read = profiles.Connect(false);
+            read = profiles.Connect();
             done = true;
         });
         testsupport::PumpMessages(1000ms);
