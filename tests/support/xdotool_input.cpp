@@ -1,5 +1,6 @@
 #include "xdotool_input.h"
 
+#include <cstdio>
 #include "test_process.h"
 
 namespace testsupport {
@@ -30,6 +31,33 @@ bool TypeKeys(HWND topLevel, const std::wstring &keys)
     // and deliver only its release: a move of the pointer there and back wakes it first.
     return RunXdotool(L"mousemove_relative 1 0 mousemove_relative -- -1 0 " + FocusCommand(topLevel) +
                       L" key --delay 30 " + keys) == 0;
+}
+
+namespace {
+std::string Describe(HWND window)
+{
+    if (!window) return "none";
+    wchar_t windowClass[64] = {}, title[128] = {};
+    ::GetClassNameW(window, windowClass, 64);
+    ::InternalGetWindowText(window, title, 128);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(window, &pid);
+    char handle[32];
+    std::snprintf(handle, sizeof handle, "%p", static_cast<void *>(window));
+    return std::string(handle) + " (" + Utf8(windowClass) + " \"" + Utf8(title) + "\", process " + std::to_string(pid) +
+           ")";
+}
+}  // namespace
+
+std::string KeyboardFocusReport(HWND topLevel)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const bool known = ::GetGUIThreadInfo(::GetWindowThreadProcessId(topLevel, nullptr), &info) != FALSE;
+    return "the window " + Describe(topLevel) + (::IsWindowEnabled(topLevel) ? ", enabled" : ", disabled") +
+           "; foreground " + Describe(::GetForegroundWindow()) +
+           (known ? "; its thread's active " + Describe(info.hwndActive) + ", focus " + Describe(info.hwndFocus)
+                  : "; its thread's state unknown");
 }
 
 bool ClickWindow(HWND topLevel, int x, int y)

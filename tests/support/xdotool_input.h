@@ -35,6 +35,9 @@ int RunXdotool(const std::wstring &arguments);
 std::wstring FocusCommand(HWND topLevel);
 // Focuses `topLevel` and types `keys` (xdotool key names such as L"Return Escape").
 bool TypeKeys(HWND topLevel, const std::wstring &keys);
+// Where a key typed now would go, for a failure's message: the foreground window, the
+// active and focus windows of `topLevel`'s thread, and whether it is enabled.
+std::string KeyboardFocusReport(HWND topLevel);
 // A left click at (x, y) in `topLevel`'s window coordinates.
 bool ClickWindow(HWND topLevel, int x, int y);
 // xdotool commands that hold `key` (an xdotool key name) down past the X server's
