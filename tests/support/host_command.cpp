@@ -94,8 +94,13 @@ HostCommand::HostCommand(const std::string &command) : command_(command), files_
         report("sh did not start (CreateProcessW error " + std::to_string(::GetLastError()) + ")");
         return;
     }
-    if (info.hThread) ::CloseHandle(info.hThread);
-    if (info.hProcess) ::CloseHandle(info.hProcess);
+    // Wine starts a host program without handles to it, and leaves in hThread whatever
+    // its stack held: closing that would close one of this process's handles. Only a
+    // start that gave a process handle gave a thread handle.
+    if (info.hProcess) {
+        ::CloseHandle(info.hThread);
+        ::CloseHandle(info.hProcess);
+    }
 }
 
 HostCommand::~HostCommand()

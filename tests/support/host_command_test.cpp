@@ -1,12 +1,15 @@
 // Host commands from a test under Wine: every character of the command reaches sh, the
-// exit code comes back, and a command that takes seconds is waited for to its end.
+// exit code comes back, a command that takes seconds is waited for to its end, and the
+// test's own handles outlive a command.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host_command.h"
 #include "host_path.h"
@@ -66,6 +69,35 @@ TEST(HostCommand, GivesTheCommandsExitCode)
 TEST(HostCommand, WaitsForACommandThatTakesSeconds)
 {
     EXPECT_TRUE(RunHostCommand("sleep 4"));
+}
+
+// Wine starts a host program without process or thread handles, yet its CreateProcessW
+// leaves whatever its stack held in the thread's handle: closing that closed a handle of
+// the test (seen: a file's lock, gone while the program under test opened the file). The
+// stack below this frame is filled with the values of the test's handles first, so that
+// the leftover names one of them.
+__attribute__((noinline)) void FillStackWith(const std::vector<HANDLE> &handles)
+{
+    volatile std::uintptr_t stack[8192];
+    for (size_t i = 0; i < sizeof stack / sizeof stack[0]; ++i)
+        stack[i] = reinterpret_cast<std::uintptr_t>(handles[i % handles.size()]);
+}
+
+TEST(HostCommand, LeavesTheTestsHandlesOpen)
+{
+    std::vector<HANDLE> events;
+    for (int i = 0; i < 512; ++i) events.push_back(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    for (int run = 0; run < 3; ++run) {
+        FillStackWith(events);
+        EXPECT_TRUE(RunHostCommand("true"));
+    }
+    size_t closed = 0;
+    for (HANDLE event : events) {
+        DWORD flags = 0;
+        if (!::GetHandleInformation(event, &flags)) ++closed;
+        else ::CloseHandle(event);
+    }
+    EXPECT_EQ(closed, 0u) << "a host command closed handles of the test";
 }
 
 }  // namespace
