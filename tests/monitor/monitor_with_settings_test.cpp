@@ -332,8 +332,7 @@ TEST_P(KeyboardLeavesAndReturns, BothProgramsFollowTheKeyboardBack)
     // Nothing reached the keyboard, so nothing of the change can be on it.
     EXPECT_EQ(SettingsProgramTest::messageBoxText(box), fixture::kKeyboardRefused.text);
     testsupport::PumpMessages(200ms);
-    ASSERT_TRUE(testsupport::TypeKeys(box, L"Return"));
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return !::IsWindow(box); }, 5s));
+    ASSERT_TRUE(testsupport::CloseBoxWithReturn(box));
     for (const auto &r : requestLog()) EXPECT_TRUE(r.failed) << "a request reached the keyboard while it was away";
     if (GetParam().removalAnnounced) {
         EXPECT_TRUE(requestLog().empty()) << "a program asked a keyboard it knew away";

@@ -93,7 +93,7 @@ TEST_F(DeviceChangeTest, MonitorGoneAtRemovalShowsTheWarningAndEnds)
     sendInterfaceChange(DBT_DEVICEREMOVECOMPLETE, kKeyboardInterfaceName, std::chrono::milliseconds(300));
     HWND box = waitForMessageBox(window, std::chrono::seconds(5));
     ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(TypeKeys(box, L"Return"));
+    ASSERT_TRUE(CloseBoxWithReturn(box));
     EXPECT_EQ(program->wait(std::chrono::seconds(5)), 0u);
 }
 

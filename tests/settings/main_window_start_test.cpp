@@ -21,7 +21,7 @@ TEST_F(SettingsProgramTest, WithoutMonitorShowsTheWarningTouchesNothingAndExitsW
     EXPECT_STREQ(caption, L"Q9Setting");
     EXPECT_FALSE(program->wait(std::chrono::milliseconds(200)).has_value()) << "ended before the box was closed";
 
-    ASSERT_TRUE(TypeKeys(box, L"Return"));
+    ASSERT_TRUE(CloseBoxWithReturn(box));
     EXPECT_EQ(program->wait(std::chrono::seconds(5)), 0u);
     EXPECT_TRUE(requestCodes().empty());
     EXPECT_FALSE(ReadSettingsValue().has_value());

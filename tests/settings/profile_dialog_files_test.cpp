@@ -127,8 +127,7 @@ TEST_P(ProfileDialogFailedTransfer, IsReportedAndChangesNothing)
     const std::wstring text = messageBoxText(box);
     EXPECT_NE(text.find(path), std::wstring::npos) << std::string(text.begin(), text.end());
     EXPECT_NE(text.find(c.report), std::wstring::npos) << std::string(text.begin(), text.end());
-    ASSERT_TRUE(TypeKeys(box, L"Return"));
-    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(box); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(CloseBoxWithReturn(box));
 
     // The dialog is still open, with the records it had: its OK has nothing to bring.
     ASSERT_TRUE(::IsWindowVisible(dialog));

@@ -214,7 +214,7 @@ TEST_P(ProgramTexts, TheWarningBoxShowsTheLanguageFilesWarning)
     HWND box = waitForMessageBox(nullptr, 10s);
     ASSERT_NE(box, nullptr) << "no warning box without the monitor";
     EXPECT_EQ(MessageBoxText(box), warning);
-    ASSERT_TRUE(TypeKeys(box, L"Return"));
+    ASSERT_TRUE(CloseBoxWithReturn(box));
     EXPECT_EQ(program->wait(5s), 0u);
 }
 
@@ -291,7 +291,7 @@ TEST_P(MessageBoxTexts, TheMissingMonitorBoxSaysTheMonitorIsNotRunning)
     ASSERT_NE(box, nullptr) << "no warning box without the monitor";
     PumpMessages(200ms);
     EXPECT_EQ(messageBoxText(box), fixture::kMonitorMissing.text);
-    ASSERT_TRUE(TypeKeys(box, L"Return"));
+    ASSERT_TRUE(CloseBoxWithReturn(box));
     EXPECT_EQ(program->wait(5s), 0u);
 }
 
@@ -335,8 +335,7 @@ TEST_P(MessageBoxTexts, TheNoRowBoxSaysNoProfileIsSelected)
     ASSERT_NE(box, nullptr) << "no word to the user";
     PumpMessages(200ms);
     EXPECT_EQ(messageBoxText(box), fixture::kNoRowSelected.text);
-    ASSERT_TRUE(TypeKeys(box, L"Return"));
-    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(box); }, 5s));
+    ASSERT_TRUE(CloseBoxWithReturn(box));
 }
 
 // Every failure of a profile file's export or import is told in its box with our wording,
@@ -410,8 +409,7 @@ TEST_P(MessageBoxTexts, TheProfileFileBoxesSayWhatFailed)
             if (std::wstring(text.section) == L"PROFILEFILE" && std::wstring(text.key) == f.key) expected = &text;
         ASSERT_NE(expected, nullptr);
         EXPECT_EQ(messageBoxText(box), path + L"\n\n" + expected->text);
-        ASSERT_TRUE(TypeKeys(box, L"Return"));
-        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(box); }, 5s));
+        ASSERT_TRUE(CloseBoxWithReturn(box));
         PumpMessages(300ms);
         locked.reset();
         ::DeleteFileW(path.c_str());

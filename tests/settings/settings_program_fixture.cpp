@@ -113,20 +113,7 @@ std::optional<std::wstring> SettingsProgramTest::closeMainWindowMessage(std::chr
     if (!box) return std::nullopt;
     PumpMessages(std::chrono::milliseconds(200));
     const std::wstring text = messageBoxText(box);
-    const std::string before = KeyboardFocusReport(box);
-    EXPECT_TRUE(TypeKeys(box, L"Return"));
-    if (!PumpUntil([&] { return !::IsWindow(box); }, std::chrono::seconds(5))) {
-        // Seen twice on a loaded machine pinned to two processors: a Return typed to a
-        // box that Wine had just shown did not reach it, and the box stayed. The box is
-        // Wine's own, so this is input lost on the way: the key is typed once more, and
-        // said, with where the keyboard's input went.
-        std::fprintf(stderr, "the message box took no Return within 5 s (before it: %s; now: %s): typing it again\n",
-                     before.c_str(), KeyboardFocusReport(box).c_str());
-        std::fflush(stderr);
-        EXPECT_TRUE(TypeKeys(box, L"Return"));
-        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(box); }, std::chrono::seconds(5)))
-            << "the message box stays after a second Return; " << KeyboardFocusReport(box);
-    }
+    EXPECT_TRUE(CloseBoxWithReturn(box)) << "the message box stays; " << KeyboardFocusReport(box);
     PumpMessages(std::chrono::milliseconds(200));
     return text;
 }

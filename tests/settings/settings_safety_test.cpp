@@ -189,8 +189,7 @@ TEST_P(SettingsProfileOutsideRange, MacroKeysResetAndTheProfileDialogAddressNoPr
         const std::wstring text = messageBoxText(box);
         EXPECT_NE(text.find(kNoRowText), std::wstring::npos) << std::string(text.begin(), text.end());
         EXPECT_EQ(waitForDialog({window, profiles, box}, 500ms), nullptr) << "a file dialog opened beside it";
-        ASSERT_TRUE(TypeKeys(box, L"Return"));
-        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(box); }, 5s));
+        ASSERT_TRUE(CloseBoxWithReturn(box));
         EXPECT_EQ(waitForDialog({window, profiles}, 1500ms), nullptr) << "a file dialog opened after it";
         EXPECT_TRUE(::IsWindowVisible(profiles));
     }

@@ -79,7 +79,7 @@ TEST_F(ToldAfterAnswer, AnUnreadableArrivalIsAnsweredFirstAndToldInOneBox)
     PumpMessages(1000ms);
     EXPECT_EQ(Boxes().size(), 1u) << "the box was opened twice";
     EXPECT_EQ(messageBoxText(box), fixture::kKeyboardUnread.text);
-    ASSERT_TRUE(TypeKeys(box, L"Return"));
+    ASSERT_TRUE(CloseBoxWithReturn(box));
     EXPECT_TRUE(PumpUntil([&] { return Boxes().empty(); }, 5s)) << "a second box came up";
     PumpMessages(500ms);
     EXPECT_TRUE(Boxes().empty());
@@ -148,7 +148,7 @@ TEST_F(ToldAfterAnswer, AnUnreadableSwitchIsAnsweredFirst)
     HWND box = waitForMessageBox(window, 5s);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(messageBoxText(box), fixture::kKeyboardUnread.text);
-    ASSERT_TRUE(TypeKeys(box, L"Return"));
+    ASSERT_TRUE(CloseBoxWithReturn(box));
     EXPECT_TRUE(PumpUntil([&] { return Boxes().empty(); }, 5s));
 }
 
@@ -172,8 +172,7 @@ TEST_F(ToldAfterAnswer, TheMissingMonitorBoxIsFollowedByALookForTheMonitor)
     ASSERT_TRUE(keyboard.plug(true));
     EXPECT_TRUE(answeredInterfaceChange(DBT_DEVICEARRIVAL));
     PumpMessages(500ms);
-    ASSERT_TRUE(TypeKeys(box, L"Return"));
-    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(box); }, 5s));
+    ASSERT_TRUE(CloseBoxWithReturn(box));
     EXPECT_FALSE(program->wait(2s).has_value()) << "the program ended although the monitor runs";
     EXPECT_TRUE(::IsWindowVisible(window));
 

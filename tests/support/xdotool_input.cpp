@@ -60,6 +60,18 @@ std::string KeyboardFocusReport(HWND topLevel)
                   : "; its thread's state unknown");
 }
 
+bool CloseBoxWithReturn(HWND box)
+{
+    const std::string before = KeyboardFocusReport(box);
+    if (!TypeKeys(box, L"Return")) return false;
+    const auto closed = [&] { return !::IsWindow(box); };
+    if (PumpUntil(closed, std::chrono::seconds(5))) return true;
+    std::fprintf(stderr, "the box took no Return within 5 s (before it: %s; now: %s): typing it again\n",
+                 before.c_str(), KeyboardFocusReport(box).c_str());
+    std::fflush(stderr);
+    return TypeKeys(box, L"Return") && PumpUntil(closed, std::chrono::seconds(5));
+}
+
 bool ClickWindow(HWND topLevel, int x, int y)
 {
     RECT frame{};

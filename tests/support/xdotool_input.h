@@ -38,6 +38,12 @@ bool TypeKeys(HWND topLevel, const std::wstring &keys);
 // Where a key typed now would go, for a failure's message: the foreground window, the
 // active and focus windows of `topLevel`'s thread, and whether it is enabled.
 std::string KeyboardFocusReport(HWND topLevel);
+// Types Return to a box and waits 5 s for it to close. Seen twice on a loaded machine
+// pinned to two processors: a Return typed to a box Wine had just shown never reached
+// it. The box is Wine's own, so the key was lost on the way; it is typed once more, and
+// said on stderr with where the keyboard's input went. Not for a box over a window that
+// captures keys: there a lost Return is the fault under test.
+bool CloseBoxWithReturn(HWND box);
 // A left click at (x, y) in `topLevel`'s window coordinates.
 bool ClickWindow(HWND topLevel, int x, int y);
 // xdotool commands that hold `key` (an xdotool key name) down past the X server's
