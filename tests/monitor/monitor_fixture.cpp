@@ -46,12 +46,7 @@ int MarkProgram::runs() const
 void MonitorProgramTest::SetUp()
 {
     KeyboardTest::SetUp();
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    work_ = testsupport::TestsFolder() + L"monitor work\\" + std::wstring(name.begin(), name.end()) + L"\\";
-    ::CreateDirectoryW((testsupport::TestsFolder() + L"monitor work").c_str(), nullptr);
-    ::CreateDirectoryW(work_.c_str(), nullptr);
+    work_ = testsupport::TestWorkFolder(L"monitor work");
 }
 
 void MonitorProgramTest::TearDown()

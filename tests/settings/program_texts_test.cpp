@@ -189,10 +189,7 @@ protected:
         ASSERT_FALSE(warning.empty()) << "no MAIN/WARNING in the shipped language file";
 
         // The suite in a folder of its own, with the case's language file.
-        std::string name = CaseName<EncodingCase>({GetParam(), 0});
-        folder = TestsFolder() + L"texts work\\" + std::wstring(name.begin(), name.end()) + L"\\";
-        ::CreateDirectoryW((TestsFolder() + L"texts work").c_str(), nullptr);
-        ::CreateDirectoryW(folder.c_str(), nullptr);
+        folder = TestWorkFolder(L"texts work");
         ASSERT_TRUE(::CopyFileW((DistFolder() + L"Q9Setting.exe").c_str(), (folder + L"Q9Setting.exe").c_str(), FALSE));
         ASSERT_TRUE(CopyFolder(DistFolder() + L"Skins\\", folder + L"Skins\\"));
         const std::string language = LanguageFile(GetParam().encoding);
@@ -270,9 +267,7 @@ protected:
             ASSERT_FALSE(language.empty()) << "the shipped file lacks a message section";
             ASSERT_NE(language.find("<WINDOWTEXT>"), std::string::npos);
         }
-        std::string name = CaseName<DamagedFileCase>({GetParam(), 0});
-        programFolder = TestsFolder() + L"message texts\\" + std::wstring(name.begin(), name.end()) + L"\\";
-        ::CreateDirectoryW((TestsFolder() + L"message texts").c_str(), nullptr);
+        programFolder = TestWorkFolder(L"message texts");
         ASSERT_TRUE(CopyFolder(DistFolder(), programFolder));
         ASSERT_TRUE(WriteBytes(programFolder + L"Strings.xml", language));
     }

@@ -35,6 +35,12 @@ bool CopyFolder(const std::wstring &from, const std::wstring &to)
 
 void SettingsProgramTest::TearDown()
 {
+    if (program && HasFailure()) {
+        // A program that ended under the test explains the failures before it: say how.
+        if (const std::optional<DWORD> code = program->wait(std::chrono::milliseconds(0)))
+            std::fprintf(stderr, "the settings program had ended, exit code 0x%08lx\n", *code);
+        std::fflush(stderr);
+    }
     if (program && !program->wait(std::chrono::milliseconds(0))) {
         if (window) ::PostMessageW(window, WM_CLOSE, 0, 0);
         if (!program->wait(std::chrono::seconds(5))) program->terminate();

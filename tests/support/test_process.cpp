@@ -1,5 +1,8 @@
 #include "test_process.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 #include "app_name.h"
@@ -20,6 +23,18 @@ std::wstring ScreenshotsFolder()
         folder += L"session-" + std::wstring(session, length) + L"\\";
         ::CreateDirectoryW(folder.c_str(), nullptr);
     }
+    return folder;
+}
+
+std::wstring TestWorkFolder(const std::wstring &area)
+{
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "_" + info->name() : "outside a test";
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::wstring parent = TestsFolder() + area + L"\\";
+    ::CreateDirectoryW(parent.c_str(), nullptr);
+    const std::wstring folder = parent + FromUtf8(name) + L"\\";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
 }
 

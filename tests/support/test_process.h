@@ -17,6 +17,10 @@ std::wstring TestsFolder();
 // build/<triplet>/screenshots/, under scripts/wine-tests the session's own subfolder, so
 // that sessions side by side never take each other's pictures.
 std::wstring ScreenshotsFolder();
+// A folder of the running test's own under TestsFolder()\`area` (made when missing, with
+// a trailing backslash), named by its suite, name and case: tests that run side by side
+// in other sessions never share it, nor the programs they start from it.
+std::wstring TestWorkFolder(const std::wstring &area);
 
 // CreateProcessW of `program` with `commandLine` (its first word the program's name).
 // Wine itself sometimes fails to bring a new process up when the machine is busy: the
