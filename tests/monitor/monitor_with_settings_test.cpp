@@ -9,6 +9,7 @@
 #include "case_name.h"
 #include "kb_control_codes.h"
 #include "key_codes.h"
+#include "key_entries.h"
 #include "layout_rects.h"
 #include "main_window_layout.h"
 #include "message_box_texts.h"
@@ -295,8 +296,7 @@ class KeyboardLeavesAndReturns : public MonitorWithSettingsTest, public ::testin
 
 TEST_P(KeyboardLeavesAndReturns, BothProgramsFollowTheKeyboardBack)
 {
-    constexpr int kF5 = 7, kKeyA = 10;  // key positions
-    const std::vector<std::uint8_t> sendsB{0x00, 0x05, 0x00, 0x00}, sendsC{0x00, 0x06, 0x00, 0x00};
+    using testsupport::kF5, testsupport::kKeyA, testsupport::kSendsB, testsupport::kSendsC;
     const auto entry = [](const unsigned char *table, int position) {
         return std::vector<std::uint8_t>(table + position * 4, table + position * 4 + 4);
     };
@@ -320,8 +320,8 @@ TEST_P(KeyboardLeavesAndReturns, BothProgramsFollowTheKeyboardBack)
     // Set up elsewhere meanwhile: the active profile and one the settings program does
     // not show both change.
     KBSIM_STATE elsewhere = keyboardState();
-    std::memcpy(&elsewhere.profiles[0].keyTable[kKeyA * 4], sendsB.data(), 4);
-    std::memcpy(&elsewhere.profiles[2].keyTable[kKeyA * 4], sendsC.data(), 4);
+    std::memcpy(&elsewhere.profiles[0].keyTable[kKeyA * 4], kSendsB.data(), 4);
+    std::memcpy(&elsewhere.profiles[2].keyTable[kKeyA * 4], kSendsC.data(), 4);
     setKeyboardState(elsewhere);
     clearLog();
 
@@ -344,10 +344,10 @@ TEST_P(KeyboardLeavesAndReturns, BothProgramsFollowTheKeyboardBack)
     // registered again and the settings program has read the keyboard back.
     EXPECT_EQ(keyboardState().registered, 1) << "the monitor did not register again";
     EXPECT_TRUE(settingsProgramSelected(1)) << "the settings program did not read the keyboard back";
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return storedEntry(storedSettings(), kKeyA) == sendsB; }, 5s))
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return storedEntry(storedSettings(), kKeyA) == kSendsB; }, 5s))
         << "the registry lacks what the keyboard brought back";
     EXPECT_EQ(storedEntry(storedSettings(), kF5), f5Before) << "the refused assignment was stored";
-    EXPECT_EQ(SettingsProgramTest::CodeBytes(storedSettings().profiles[2].keyTable[kKeyA]), sendsC)
+    EXPECT_EQ(SettingsProgramTest::CodeBytes(storedSettings().profiles[2].keyTable[kKeyA]), kSendsC)
         << "profile 3 as the keyboard brought it back was not read";
     EXPECT_TRUE(showsChanged(kKeyA, L"keyboard_back")) << "the picture does not show what was read back";
     testsupport::PumpMessages(300ms);
@@ -358,11 +358,11 @@ TEST_P(KeyboardLeavesAndReturns, BothProgramsFollowTheKeyboardBack)
 
     // A key assignment reaches the keyboard and the registry, on what was read back.
     assignKey(kF5, L"c");
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return storedEntry(storedSettings(), kF5) == sendsC; }, 10s))
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return storedEntry(storedSettings(), kF5) == kSendsC; }, 10s))
         << "the assignment did not reach the registry";
     const KBSIM_STATE afterAssignment = keyboardState();
-    EXPECT_EQ(entry(afterAssignment.profiles[0].keyTable, kF5), sendsC);
-    EXPECT_EQ(entry(afterAssignment.profiles[0].keyTable, kKeyA), sendsB);
+    EXPECT_EQ(entry(afterAssignment.profiles[0].keyTable, kF5), kSendsC);
+    EXPECT_EQ(entry(afterAssignment.profiles[0].keyTable, kKeyA), kSendsB);
     EXPECT_EQ(settingsProgramDialogs(), std::vector<HWND>{settingsWindow}) << "a box beside the main window";
 
     // A switch on the keyboard is relayed by the monitor and read back by the settings program.

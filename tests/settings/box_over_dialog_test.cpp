@@ -16,6 +16,7 @@
 #include "kb_control_codes.h"
 #include "key_button_layout.h"
 #include "key_codes.h"
+#include "key_entries.h"
 #include "layout_rects.h"
 #include "macro_layout.h"
 #include "main_window_layout.h"
@@ -32,10 +33,8 @@ namespace {
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int kKeyA = 10;  // key position of A
 constexpr int kMacroStepList = 257;
 constexpr POINT kProfileButton = {450, 367};  // in the main window
-const Bytes kSendsA{0x00, 0x04, 0x00, 0x00};
 
 POINT Centre(const SkinRect &r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 POINT KeyCentre(int position) { return skintest::KeyButtonRect(IDC_KEYBUTTON_BASE + position).CenterPoint(); }

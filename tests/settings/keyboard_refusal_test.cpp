@@ -197,8 +197,7 @@ protected:
         };
         switch (change) {
         case Change::SingleKey: {
-            const std::uint8_t sendsB[4] = {0x00, 0x05, 0x00, 0x00};
-            std::memcpy(&taken.profiles[1].keyTable[kF5 * 4], sendsB, 4);
+            std::memcpy(&taken.profiles[1].keyTable[kF5 * 4], kSendsB.data(), 4);
             break;
         }
         case Change::MacroKey: {

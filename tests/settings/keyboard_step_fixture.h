@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kbsim_protocol.h"
+#include "key_entries.h"
 #include "profile_dialog_fixture.h"
 #include "q9_records.h"
 #include "shared_names.h"
@@ -19,13 +20,6 @@
 #include "xdotool_input.h"
 
 namespace testsupport {
-
-// Positions in the key table, and the entries that send A, B and C.
-constexpr int kKeyA = 10;
-constexpr int kF5 = 7;
-inline const std::vector<std::uint8_t> kSendsA{0x00, 0x04, 0x00, 0x00};
-inline const std::vector<std::uint8_t> kSendsB{0x00, 0x05, 0x00, 0x00};
-inline const std::vector<std::uint8_t> kSendsC{0x00, 0x06, 0x00, 0x00};
 
 // The five macro areas of a record, in slot order, as the keyboard keeps them.
 inline std::vector<std::uint8_t> MacroAreas(const tagQ9_PROFILEINFO &profile)

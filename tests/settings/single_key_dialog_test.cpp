@@ -20,6 +20,7 @@
 #include "key_button_layout.h"
 #include "layout_rects.h"
 #include "key_codes.h"
+#include "key_entries.h"
 #include "main_window_layout.h"
 #include "message_box_texts.h"
 #include "settings_program_fixture.h"
@@ -34,7 +35,6 @@ namespace {
 
 using skintest::Picture;
 
-constexpr int kF5 = 7;  // key position of F5
 constexpr int kStop = 140;
 
 std::vector<std::uint8_t> Code(tagQ9_KEYCODE code) { return SettingsProgramTest::CodeBytes(code); }

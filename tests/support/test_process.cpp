@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 #include "app_name.h"
 #include "host_command.h"
@@ -125,16 +126,16 @@ HWND WaitForWindow(const wchar_t *title, const wchar_t *windowClass, std::chrono
 }
 
 namespace {
-// The processes of the top-level windows titled `title`.
-std::vector<DWORD> TitledWindowProcesses(const wchar_t *title)
+// The top-level windows titled `title` (hidden ones too), each with its process.
+std::vector<std::pair<HWND, DWORD>> TitledWindows(const wchar_t *title)
 {
-    std::vector<DWORD> processes;
+    std::vector<std::pair<HWND, DWORD>> windows;
     for (HWND w = ::FindWindowExW(nullptr, nullptr, nullptr, title); w; w = ::FindWindowExW(nullptr, w, nullptr, title)) {
         DWORD pid = 0;
         ::GetWindowThreadProcessId(w, &pid);
-        processes.push_back(pid);
+        windows.emplace_back(w, pid);
     }
-    return processes;
+    return windows;
 }
 
 std::string EndedText(std::optional<DWORD> code)
@@ -152,12 +153,8 @@ HWND WaitForAnsweringWindow(ChildProcess &process, const wchar_t *title, std::ch
     std::optional<DWORD> ended;
     PumpUntil(
         [&] {
-            for (HWND w = ::FindWindowExW(nullptr, nullptr, nullptr, title); w && !own;
-                 w = ::FindWindowExW(nullptr, w, nullptr, title)) {
-                DWORD pid = 0;
-                ::GetWindowThreadProcessId(w, &pid);
-                if (pid == process.id()) own = w;
-            }
+            for (const auto &[window, pid] : TitledWindows(title))
+                if (pid == process.id()) own = window;
             return own || (ended = process.wait(std::chrono::milliseconds(0))).has_value();
         },
         timeout);
@@ -166,7 +163,7 @@ HWND WaitForAnsweringWindow(ChildProcess &process, const wchar_t *title, std::ch
             why = EndedText(ended) + " before its window appeared";
         } else {
             why = "its window did not appear within " + std::to_string(timeout.count()) + " ms";
-            for (DWORD pid : TitledWindowProcesses(title)) why += "; process " + std::to_string(pid) + " has one";
+            for (const auto &[window, pid] : TitledWindows(title)) why += "; process " + std::to_string(pid) + " has one";
         }
         return nullptr;
     }
