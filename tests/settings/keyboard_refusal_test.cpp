@@ -240,19 +240,24 @@ protected:
     }
     static std::vector<std::uint8_t> Bytes(const unsigned char *p, std::size_t n) { return {p, p + n}; }
 
-    // Pixels of G1 on the main window that differ from the skin's plain picture: its
-    // label's, when it shows one.
-    int G1LabelPixels(const wchar_t *shotName)
+    // Whether G1 on the main window shows a label (pixels that differ from the skin's
+    // plain picture) as `expected`, once it does within 10 s: the window may still be
+    // painting what the last read brought.
+    bool G1ShowsLabel(const wchar_t *shotName, bool expected)
     {
         EXPECT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
-        PumpMessages(400ms);
         Picture plain(skintest::SkinsFolder() + L"bk_n.png");
-        auto shot = skintest::TakeScreenshot(shotName);
-        EXPECT_TRUE(plain.loaded() && shot->loaded());
-        if (!plain.loaded() || !shot->loaded()) return -1;
+        EXPECT_TRUE(plain.loaded());
+        if (!plain.loaded()) return false;
         CRect frame;
         ::GetWindowRect(window, &frame);
-        return skintest::DifferingPixels(*shot, frame.left, frame.top, plain, skintest::ToCRect(FixedButtonLayout[FIXED_G1].rect));
+        const CRect g1 = skintest::ToCRect(FixedButtonLayout[FIXED_G1].rect);
+        const auto labelled = [&](const Picture &shot) {
+            return skintest::DifferingPixels(shot, frame.left, frame.top, plain, g1) > 0;
+        };
+        auto shot = skintest::ScreenshotShowing(shotName, [&](const Picture &s) { return labelled(s) == expected; });
+        EXPECT_TRUE(shot->loaded());
+        return shot->loaded() && labelled(*shot) == expected;
     }
 
     // G1 of profile 2 sends Q, and its label says so: the program started on that.
@@ -263,7 +268,7 @@ protected:
         CopyTextField(block.profiles[1].keyFuncs[0].label, L"Q");
         Restart();
         if (HasFatalFailure()) return;
-        ASSERT_GT(G1LabelPixels(shotName), 0) << "G1 shows no label to begin with";
+        ASSERT_TRUE(G1ShowsLabel(shotName, true)) << "G1 shows no label to begin with";
     }
 
     // The keyboard and the registry agree, and profile 2's G1, left with the new macro
@@ -276,7 +281,7 @@ protected:
         ASSERT_EQ(keyboardAfter.profiles[1].macroData[3], 0x04) << "the put-back did not leave the new macro";
         EXPECT_EQ(stored.profiles[1].keyFuncs[0].funcMode, MACROKEY_MODE_KEY);
         EXPECT_EQ(Name(stored.profiles[1].keyFuncs[0].label), L"");
-        EXPECT_EQ(G1LabelPixels(shotName), 0) << "G1 still shows a label";
+        EXPECT_TRUE(G1ShowsLabel(shotName, false)) << "G1 still shows a label";
     }
 
     static constexpr tagQ9_KEYCODE kSendsQ{0x00, {0x14, 0x00, 0x00}};

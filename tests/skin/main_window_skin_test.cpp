@@ -259,15 +259,25 @@ TEST_F(MainWindowSkin, ProfileLineShowsItsFourTextsAndMacroLabelsSitAsPlaced)
     setKeyboardState(state);
 
     Start();
-    auto shot = Shot(L"main_window_profile_line");
-    ASSERT_TRUE(shot->loaded());
     const CRect line = ToCRect(FixedButtonLayout[FIXED_PROFILE].rect);
+    auto greenInRect = [](const Picture &picture, const CRect &r) {
+        int count = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) count += Greenish(picture.pixel(x, y));
+        return count;
+    };
+    // Until the line's last text and every label are drawn: the window may still be
+    // painting after its background shows.
+    auto shot = skintest::ScreenshotShowing(L"main_window_profile_line", [&](const Picture &s) {
+        if (greenInRect(s, CRect(line.left + 455, line.top, line.right, line.bottom)) == 0) return false;
+        for (int k = 0; k < 5; ++k)
+            if (greenInRect(s, ToCRect(FixedButtonLayout[FIXED_G1 + k].rect)) == 0) return false;
+        return true;
+    });
+    ASSERT_TRUE(shot->loaded());
     // Each text's band of the line holds text in the line's colour; the gaps do not.
     auto greenIn = [&](int from, int to) {
-        int count = 0;
-        for (int y = line.top; y < line.bottom; ++y)
-            for (int x = line.left + from; x < line.left + to && x < line.right; ++x) count += Greenish(shot->pixel(x, y));
-        return count;
+        return greenInRect(*shot, CRect(line.left + from, line.top, std::min<int>(line.left + to, line.right), line.bottom));
     };
     EXPECT_EQ(greenIn(0, 38), 0);
     EXPECT_GT(greenIn(40, 118), 5) << "profile's name text";
