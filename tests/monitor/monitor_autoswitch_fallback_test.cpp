@@ -17,7 +17,7 @@ TEST_F(MonitorProgramTest, SwitchesForAProgramThatRefusesMemoryRead)
                                          L"--deny-memory-read");
     ASSERT_TRUE(foreground.started());
     HWND window = testsupport::WaitForProcessWindow(foreground.id(), L"MonitorTestForeground", 10s);
-    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window, nullptr) << "the program's window did not appear: " << foreground.state();
     // The program has shut out the module listing before it made its window.
     HANDLE listing = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, foreground.id());
     EXPECT_EQ(listing, nullptr);

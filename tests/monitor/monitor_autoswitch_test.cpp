@@ -53,7 +53,7 @@ TEST_P(MonitorAutoSwitchTest, FollowsTheForegroundProgram)
     testsupport::ChildProcess foreground(copyTestProgram(L"monitor_foreground_program.exe", c.foregroundFile));
     ASSERT_TRUE(foreground.started());
     HWND window = testsupport::WaitForProcessWindow(foreground.id(), L"MonitorTestForeground", 10s);
-    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window, nullptr) << "the program's window did not appear: " << foreground.state();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return ::GetForegroundWindow() == window; }, 5s));
 
     if (c.firstTickMessages > 0) {
@@ -97,7 +97,7 @@ TEST_F(MonitorProgramTest, TwoProfilesLinkedToTheProgramInFrontMakeOneSwitchToTh
     testsupport::ChildProcess foreground(copyTestProgram(L"monitor_foreground_program.exe", L"game.exe"));
     ASSERT_TRUE(foreground.started());
     HWND window = testsupport::WaitForProcessWindow(foreground.id(), L"MonitorTestForeground", 10s);
-    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window, nullptr) << "the program's window did not appear: " << foreground.state();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return standIn.profileChanged >= 1; }, 5s));
     testsupport::PumpMessages(3000ms);  // four more ticks with the program in front
     ASSERT_EQ(::GetForegroundWindow(), window) << "the program left the foreground";
@@ -134,7 +134,7 @@ TEST_F(MonitorProgramTest, NoAutomaticSwitchWhileNoProfileIsCurrent)
 
     testsupport::ChildProcess foreground(copyTestProgram(L"monitor_foreground_program.exe", L"game.exe"));
     HWND window = testsupport::WaitForProcessWindow(foreground.id(), L"MonitorTestForeground", 10s);
-    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window, nullptr) << "the program's window did not appear: " << foreground.state();
     testsupport::PumpMessages(1600ms);
     EXPECT_EQ(standIn.profileChanged, toldBefore);
     EXPECT_EQ(countRequests(IOCTL_KB_SELECT_PROFILE), 0u);

@@ -13,6 +13,17 @@ using namespace std::chrono_literals;
 
 namespace monitortest {
 
+namespace {
+std::string MonitorMutexState()
+{
+    // A second monitor ends at once while the first holds this.
+    classlib::UniqueHandle mutex(::OpenMutexW(SYNCHRONIZE, FALSE, MONITOR_MUTEX_NAME));
+    if (mutex) return "the monitor's mutex exists";
+    const DWORD error = ::GetLastError();
+    return "the monitor's mutex does not exist (error " + std::to_string(error) + ")";
+}
+}  // namespace
+
 SettingsStandIn::SettingsStandIn()
     : window_(testsupport::CreateTestWindow(L"MonitorTestSettingsStandIn", L"Settings stand-in", nullptr, Proc, this))
 {
@@ -68,7 +79,7 @@ void MonitorProgramTest::startMonitor(const std::wstring &program)
     std::string why;
     monitorWindow = testsupport::WaitForAnsweringWindow(*monitorProcess, MONITOR_WINDOW_NAME, 10s, why);
     standIn.monitor = monitorWindow;
-    ASSERT_NE(monitorWindow, nullptr) << "the monitor did not start: " << why;
+    ASSERT_NE(monitorWindow, nullptr) << "the monitor did not start: " << why << "; " << MonitorMutexState();
 }
 
 void MonitorProgramTest::startSettingsProgram()
@@ -76,7 +87,7 @@ void MonitorProgramTest::startSettingsProgram()
     settingsProcess = std::make_unique<testsupport::ChildProcess>(testsupport::DistFolder() + L"Q9Setting.exe");
     ASSERT_TRUE(settingsProcess->started()) << "cannot start the settings program";
     settingsWindow = testsupport::WaitForProcessMainWindow(settingsProcess->id(), L"#32770", 10s);
-    ASSERT_NE(settingsWindow, nullptr) << "the settings program's window did not appear";
+    ASSERT_NE(settingsWindow, nullptr) << "the settings program's window did not appear: " << settingsProcess->state();
 }
 
 std::vector<HWND> MonitorProgramTest::settingsProgramDialogs()

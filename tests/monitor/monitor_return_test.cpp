@@ -125,7 +125,7 @@ TEST_F(MonitorReturnTest, AnAutomaticSwitchWantedWhileTheKeyboardIsAwayIsMadeOnI
             copyTestProgram(L"monitor_foreground_program.exe", L"game.exe"));
         ASSERT_TRUE(foreground->started());
         window = testsupport::WaitForProcessWindow(foreground->id(), L"MonitorTestForeground", 10s);
-        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window, nullptr) << "the program's window did not appear: " << foreground->state();
         ASSERT_TRUE(testsupport::PumpUntil([&] { return ::GetForegroundWindow() == window; }, 5s));
         testsupport::PumpMessages(1600ms);  // two ticks with the linked program in front
         EXPECT_EQ(standIn.profileChanged, 0) << "told of a switch that could not be sent";

@@ -1,7 +1,6 @@
 // The help file beside the programs, and the main window's help button opening it.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,18 +31,6 @@ TEST(HelpFile, IsACompiledHelpFileWithEveryPage)
     for (const char *page : {"/index.html", "/keys.html", "/macro_keys.html", "/profiles.html", "/reset.html",
                              "/monitor.html", "/style.css", "/toc.hhc"})
         EXPECT_NE(chm.find(page), std::string::npos) << page << " is not in help.chm";
-}
-
-// Ids of the running processes whose program file is `name`.
-std::vector<DWORD> ProcessesNamed(const wchar_t *name)
-{
-    std::vector<DWORD> ids;
-    classlib::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more; more = ::Process32NextW(snapshot.get(), &entry))
-        if (_wcsicmp(entry.szExeFile, name) == 0) ids.push_back(entry.th32ProcessID);
-    return ids;
 }
 
 void EndProcesses(const std::vector<DWORD> &ids)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tlhelp32.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -78,7 +80,7 @@ bool StartProcess(const std::wstring &program, const std::wstring &commandLine, 
     return false;
 }
 
-ChildProcess::ChildProcess(const std::wstring &program, const std::wstring &arguments)
+ChildProcess::ChildProcess(const std::wstring &program, const std::wstring &arguments) : program_(program)
 {
     std::wstring commandLine = L"\"" + program + L"\"";
     if (!arguments.empty()) commandLine += L" " + arguments;
@@ -107,6 +109,8 @@ std::optional<DWORD> ChildProcess::wait(std::chrono::milliseconds timeout)
         PumpMessages(std::chrono::milliseconds(0));
     }
 }
+
+std::wstring ChildProcess::fileName() const { return program_.substr(program_.find_last_of(L"\\/") + 1); }
 
 void ChildProcess::terminate()
 {
@@ -144,7 +148,35 @@ std::string EndedText(std::optional<DWORD> code)
     std::snprintf(text, sizeof text, "it ended with exit code 0x%lX", code.value_or(0));
     return text;
 }
+
+// A program that ends at once may have found another copy of itself running.
+std::string OthersRunningText(const ChildProcess &process)
+{
+    std::string text;
+    for (DWORD pid : ProcessesNamed(process.fileName()))
+        if (pid != process.id()) text += (text.empty() ? "" : ", ") + std::to_string(pid);
+    return "; other processes of " + Utf8(process.fileName()) + ": " + (text.empty() ? "none" : text);
+}
 }  // namespace
+
+std::string ChildProcess::state()
+{
+    if (!process_) return "it did not start";
+    const std::optional<DWORD> code = wait(std::chrono::milliseconds(0));
+    return code ? EndedText(code) : "it runs";
+}
+
+std::vector<DWORD> ProcessesNamed(const std::wstring &fileName)
+{
+    std::vector<DWORD> ids;
+    classlib::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return ids;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more; more = ::Process32NextW(snapshot.get(), &entry))
+        if (_wcsicmp(entry.szExeFile, fileName.c_str()) == 0) ids.push_back(entry.th32ProcessID);
+    return ids;
+}
 
 HWND WaitForAnsweringWindow(ChildProcess &process, const wchar_t *title, std::chrono::milliseconds timeout,
                             std::string &why)
@@ -160,7 +192,7 @@ HWND WaitForAnsweringWindow(ChildProcess &process, const wchar_t *title, std::ch
         timeout);
     if (!own) {
         if (ended) {
-            why = EndedText(ended) + " before its window appeared";
+            why = EndedText(ended) + " before its window appeared" + OthersRunningText(process);
         } else {
             why = "its window did not appear within " + std::to_string(timeout.count()) + " ms";
             for (const auto &[window, pid] : TitledWindows(title)) why += "; process " + std::to_string(pid) + " has one";

@@ -49,14 +49,22 @@ public:
     DWORD id() const { return id_; }
     // The exit code, or nothing when it has not ended within `timeout`.
     std::optional<DWORD> wait(std::chrono::milliseconds timeout);
+    // For a failure's message: "it runs" or "it ended with exit code 0x...".
+    std::string state();
+    // The program file's name, without its folder ("Q9Mon.exe").
+    std::wstring fileName() const;
     void terminate();
     ~ChildProcess();
 
 private:
     classlib::UniqueHandle process_;
+    std::wstring program_;
     DWORD id_ = 0;
     DWORD startError_ = 0;
 };
+
+// Ids of the running processes whose program file is `fileName` (any case).
+std::vector<DWORD> ProcessesNamed(const std::wstring &fileName);
 
 // A top-level window with this title (and class, when given), within `timeout`.
 HWND WaitForWindow(const wchar_t *title, const wchar_t *windowClass, std::chrono::milliseconds timeout);
@@ -64,7 +72,7 @@ HWND WaitForWindow(const wchar_t *title, const wchar_t *windowClass, std::chrono
 // of another process, once it answers a message: its creation is over. Waits `timeout`
 // for the window and 5 s for the answer; when either fails, nullptr, and `why` says what
 // became of the program (ended, and how; its window gone or silent; another program's
-// window of that name).
+// window of that name; other running processes of its program file, when it ended).
 HWND WaitForAnsweringWindow(ChildProcess &process, const wchar_t *title, std::chrono::milliseconds timeout,
                             std::string &why);
 // The visible top-level windows of process `pid` with this class (any class: nullptr),
