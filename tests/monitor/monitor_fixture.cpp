@@ -57,6 +57,9 @@ int MarkProgram::runs() const
 void MonitorProgramTest::SetUp()
 {
     KeyboardTest::SetUp();
+    // Without it nothing the monitor tells can be seen; its absence also means no window
+    // can be made on this desktop, which every later step would only show less plainly.
+    ASSERT_NE(standIn.window(), nullptr) << "the settings stand-in window could not be made";
     work_ = testsupport::TestWorkFolder(L"monitor work");
 }
 
