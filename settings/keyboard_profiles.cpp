@@ -165,6 +165,24 @@ void KeyboardProfiles::SettleMacroKeys(std::uint8_t number, const Unsettled &uns
 bool KeyboardProfiles::Apply(const Edit &edit)
 {
     store_.CatchUp();
+    // The box that asks for the monitor, and one a read tells, run the window's messages
+    // until the user answers; a switch or the monitor's start among them reads the
+    // keyboard afresh. Both come first, before the first request: what the change writes,
+    // compares and puts back, and the profile the keyboard ends on, are taken from the
+    // block as they leave it, and a change that has begun is never cut short by the
+    // missing-monitor exit.
+    if (everyRead_ && !Changes(edit)) return false;
+    const bool monitorWasRunning = RegisterWithMonitorIfRunning(owner_);
+    if (!monitorWasRunning) RegisterWithMonitor(owner_);
+    // A change is made on what the keyboard holds, never on a profile that is only
+    // believed to be active, nor on a copy of one it was never read from. Without a
+    // monitor no switch on the keyboard was told, and one that starts while the box is up
+    // may not have been heard of yet.
+    if (CUSBDriver::m_hDevice && !everyRead_)
+        ReadWithRetry(EVERY_PROFILE);
+    else if (CUSBDriver::m_hDevice && !monitorWasRunning)
+        ReadWithRetry(kActiveProfileOnly);
+
     // The monitor follows the keyboard's own switches, not the ones a write makes.
     const std::uint8_t activeBefore = block_.curProfile;
     const bool taken = ApplyEdit(edit);
@@ -178,30 +196,30 @@ void KeyboardProfiles::TellMonitor()
     monitorBehind_ = false;
 }
 
+bool KeyboardProfiles::Prepare(const Edit &edit, tagQ9_SETTINGINFO &next, std::vector<std::uint8_t> &order) const
+{
+    order = ProfileNumbersOnly(edit(next));
+    if (!IsProfileNumber(next.curProfile)) next.curProfile = block_.curProfile;
+    return !order.empty() || next.curProfile != block_.curProfile || std::memcmp(&next, &block_, sizeof block_) != 0;
+}
+
+bool KeyboardProfiles::Changes(const Edit &edit) const
+{
+    auto next = std::make_unique<tagQ9_SETTINGINFO>(block_);
+    std::vector<std::uint8_t> order;
+    return Prepare(edit, *next, order);
+}
+
 bool KeyboardProfiles::ApplyEdit(const Edit &edit)
 {
-    // The monitor is looked for once, before the first request: a change that has begun
-    // is never cut short by the missing-monitor exit.
-    bool registered = false;
-    // A change is made on what the keyboard holds, never on a profile that is only
-    // believed to be active, nor on a copy of one it was never read from.
-    if (!everyRead_) {
-        RegisterWithMonitor(owner_);
-        registered = true;
-        if (CUSBDriver::m_hDevice) ReadWithRetry(EVERY_PROFILE);
-    }
     auto next = std::make_unique<tagQ9_SETTINGINFO>(block_);
-    const std::vector<std::uint8_t> order = ProfileNumbersOnly(edit(*next));
-    if (!IsProfileNumber(next->curProfile)) next->curProfile = block_.curProfile;
-    if (order.empty() && next->curProfile == block_.curProfile &&
-        std::memcmp(next.get(), &block_, sizeof block_) == 0)
-        return false;
+    std::vector<std::uint8_t> order;
+    if (!Prepare(edit, *next, order)) return false;
     if (!everyRead_) {
         // An open keyboard that cannot be read was promised no change until it can be.
         Tell(GetMessageText(L"KEYBOARDWRITE", CUSBDriver::m_hDevice ? L"UNREAD" : L"REFUSED"));
         return false;
     }
-    if (!registered) RegisterWithMonitor(owner_);
 
     std::vector<std::uint8_t> sent;
     bool reached = false;

@@ -64,15 +64,18 @@ public:
     bool ReadIfUnknown();
 
     // Applies a change made for the keyboard. `edit` gets a copy of the block as the
-    // keyboard holds it now, changes it and answers the profiles to write, in order. The
-    // keyboard ends on the copy's curProfile, which the edit leaves as it is unless the
+    // keyboard holds it when the change is written, changes it and answers the profiles to
+    // write, in order; it may be called more than once, and changes nothing but its copy.
+    // The keyboard ends on the copy's curProfile, which the edit leaves as it is unless the
     // user chose another active profile. No profiles: only that curProfile is made active
     // when it differs, and records changed beside the keyboard's data are stored. A profile
     // number outside 1..3 (in the order or as curProfile) names no profile and is not
-    // sent. While not every profile is read, every profile is read first; when that
-    // fails the change is refused. True when the keyboard and the registry took the
-    // whole change; false when there was nothing to change, or when both keep (or were
-    // put back to) what they held and the user has been told.
+    // sent. The monitor is looked for first (the box that asks for it waits for the
+    // user); while not every profile is read, every profile is then read, and when the
+    // monitor was not running, the keyboard's active profile; when a read fails the change
+    // is refused. True when the keyboard and the registry took the whole change; false
+    // when there was nothing to change, or when both keep (or were put back to) what they
+    // held and the user has been told.
     using Edit = std::function<std::vector<std::uint8_t>(tagQ9_SETTINGINFO &next)>;
     bool Apply(const Edit &edit);
 
@@ -83,6 +86,11 @@ public:
     void TellMonitor();
 
 private:
+    // The edit applied to `next`, a copy of the block: the profiles to write in `order`;
+    // false when it changes nothing.
+    bool Prepare(const Edit &edit, tagQ9_SETTINGINFO &next, std::vector<std::uint8_t> &order) const;
+    bool Changes(const Edit &edit) const;
+    // The change from the block as it stands, with nothing more to wait for.
     bool ApplyEdit(const Edit &edit);
     // The records on both sides of a change whose put-back and read-back the keyboard
     // refused: on the profiles not read since, the keyboard may hold either, or parts of

@@ -44,18 +44,12 @@ void CQ9SettingDlg::OnResetAll()
     if (result != IDOK) return;
 
     const bool taken = m_keyboard.Apply([](tagQ9_SETTINGINFO &next) -> std::vector<std::uint8_t> {
-        // The keyboard stays on the profile it is on: resetting is no choice of profile.
-        const std::uint8_t active = next.curProfile;
         std::memset(&next, 0, sizeof next);
         next.kbMode = KB_MODE_REQUIRED;
-        next.curProfile = active;
         for (tagQ9_PROFILEINFO &profile : next.profiles) MakeDefaultProfile(profile);
-        // The active profile is written last, so that no further request makes it active again.
-        std::vector<std::uint8_t> order;
-        for (std::uint8_t number = PROFILE_COUNT; number >= 1; --number)
-            if (number != active) order.push_back(number);
-        order.push_back(active);
-        return order;
+        // Each write makes its profile active: profile 1, written last, stays so.
+        next.curProfile = 1;
+        return {3, 2, 1};
     });
     ShowKeyboardProfiles(taken);
 }

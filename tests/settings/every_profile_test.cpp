@@ -263,7 +263,7 @@ TEST_F(EveryProfile, AResetAllRegistersWithTheMonitorOnce)
     ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
     PumpMessages(300ms);
     EXPECT_EQ(monitor->receivedOf(WM_MON_REGISTERSETTING).size(), 1u);
-    EXPECT_EQ(keyboardState().active, 2);  // reset all chooses no profile
+    EXPECT_EQ(keyboardState().active, 1);  // reset all ends on profile 1
 }
 
 // When nothing reached the keyboard (it refuses every request from the write's first),
@@ -419,12 +419,9 @@ TEST_F(EveryProfile, AChangeWhileTheProfilesCannotBeReadIsRefusedAsUnread)
         StartUnread(&stale, code, 1, 1000000, true);
         if (HasFatalFailure()) return;
         const tagQ9_SETTINGINFO before = storedSettings();
-        dialog = clickForDialog(skintest::KeyButtonRect(IDC_KEYBUTTON_BASE + kF5).CenterPoint());
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(TypeKeys(dialog, L"b"));
-        PumpMessages(300ms);
-        const SkinRect &ok = SingleKeyButtonLayout[SINGLEKEY_OK];
-        ASSERT_TRUE(ClickWindow(dialog, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2));
+        TypeIntoDialogAndConfirm(skintest::KeyButtonRect(IDC_KEYBUTTON_BASE + kF5).CenterPoint(), L"b",
+                                 skintest::ToCRect(SingleKeyButtonLayout[SINGLEKEY_OK]).CenterPoint());
+        if (HasFatalFailure()) return;
         WaitClosed();
         const std::optional<std::wstring> message = closeMainWindowMessage(8s);
         ASSERT_TRUE(message.has_value()) << "the refusal was not told";

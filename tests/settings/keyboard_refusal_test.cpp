@@ -217,8 +217,9 @@ protected:
         }
         case Change::Reset: resetProfile(taken.profiles[1]); break;
         case Change::ResetAll:
-            // Reset all chooses no profile: the keyboard stays on the one it is on.
+            // Profile 1 is written last, and stays active.
             for (KBSIM_PROFILE &p : taken.profiles) resetProfile(p);
+            taken.active = 1;
             break;
         }
         return taken;

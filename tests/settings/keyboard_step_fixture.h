@@ -78,6 +78,16 @@ protected:
         startRunningWithMonitor();
         PumpMessages(std::chrono::milliseconds(500));
     }
+    // Opens the dialog that a click at `opener` (main-window pixels) brings, types `key`
+    // into it and clicks its button at `ok` (dialog pixels); `dialog` is that dialog.
+    void TypeIntoDialogAndConfirm(POINT opener, const std::wstring &key, POINT ok)
+    {
+        dialog = clickForDialog(opener);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(TypeKeys(dialog, key));
+        PumpMessages(std::chrono::milliseconds(300));
+        ASSERT_TRUE(ClickWindow(dialog, ok.x, ok.y));
+    }
     // Each profile made active on the keyboard in turn, as its profile key would, and read
     // back by the program: nothing it reads differs from what the registry held.
     void ExpectEveryReadBackChangesNothing()

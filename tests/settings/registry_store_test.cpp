@@ -89,12 +89,9 @@ protected:
     // F5 assigned B in the single-key dialog, confirmed with OK.
     void AssignBToF5()
     {
-        dialog = clickForDialog(skintest::KeyButtonRect(IDC_KEYBUTTON_BASE + kF5).CenterPoint());
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(TypeKeys(dialog, L"b"));
-        PumpMessages(300ms);
-        const SkinRect &ok = SingleKeyButtonLayout[SINGLEKEY_OK];
-        ASSERT_TRUE(ClickWindow(dialog, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2));
+        TypeIntoDialogAndConfirm(skintest::KeyButtonRect(IDC_KEYBUTTON_BASE + kF5).CenterPoint(), L"b",
+                                 skintest::ToCRect(SingleKeyButtonLayout[SINGLEKEY_OK]).CenterPoint());
+        if (HasFatalFailure()) return;
         WaitClosed();
     }
 

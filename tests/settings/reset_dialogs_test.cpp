@@ -212,9 +212,9 @@ TEST_F(ResetDialogs, ConfirmedResetReturnsOnlyTheCurrentProfileToItsDefaults)
     EXPECT_EQ(monitor->received(), expectedMonitorMessages());
 }
 
-// Reset all chooses no profile: the keyboard stays on profile 2, the one it is on, which
-// is written last so that no write after it makes another profile active.
-TEST_F(ResetDialogs, ConfirmedResetAllWritesTheOtherProfilesThenTheActiveOneAndStaysOnIt)
+// Reset all writes profiles 3, 2 and 1, each made active by its write: the keyboard,
+// on profile 2 before, ends on profile 1.
+TEST_F(ResetDialogs, ConfirmedResetAllWritesProfilesThreeTwoOneAndLeavesOneActive)
 {
     HWND dialog = openDialog(FIXED_RESETALL);
     ASSERT_NE(dialog, nullptr);
@@ -227,22 +227,21 @@ TEST_F(ResetDialogs, ConfirmedResetAllWritesTheOtherProfilesThenTheActiveOneAndS
     const auto log = requestLog();
     EXPECT_EQ(codesOf(log), expected);
     ASSERT_GE(log.size(), 15u);
-    const std::uint8_t order[3] = {3, 1, 2};
     for (int i = 0; i < 3; ++i) {
-        const std::uint8_t number = order[i];
+        const std::uint8_t number = static_cast<std::uint8_t>(3 - i);
         EXPECT_EQ(log[i * 5 + 1].input, std::vector<std::uint8_t>{number});
         EXPECT_EQ(log[i * 5 + 2].input, std::vector<std::uint8_t>{number});
         EXPECT_EQ(log[i * 5 + 4].input, DefaultTableBytes());
     }
 
     const KBSIM_STATE after = keyboardState();
-    EXPECT_EQ(after.active, 2);
+    EXPECT_EQ(after.active, 1);
     for (int p = 0; p < 3; ++p) {
         EXPECT_EQ(Bytes(after.profiles[p].keyTable, 640), DefaultTableBytes()) << p + 1;
         EXPECT_EQ(Bytes(after.profiles[p].macroData, 480), std::vector<std::uint8_t>(480, 0)) << p + 1;
     }
     const tagQ9_SETTINGINFO stored = storedSettings();
-    EXPECT_EQ(stored.curProfile, 2);
+    EXPECT_EQ(stored.curProfile, 1);
     EXPECT_EQ(stored.kbMode, KB_MODE_REQUIRED);
     for (int p = 0; p < 3; ++p) expectResetProfile(stored.profiles[p], p + 1);
 
@@ -342,7 +341,7 @@ TEST_F(ResetDialogs, WithTheProgressWindowPresentTheKeyboardIsWrittenButTheMonit
     HWND dialog = openDialog(FIXED_RESETALL);
     ASSERT_NE(dialog, nullptr);
     click(dialog, kOkRect);
-    EXPECT_EQ(keyboardState().active, 2);
+    EXPECT_EQ(keyboardState().active, 1);
     EXPECT_EQ(requestCodes().size(), 3 * writeCodes().size() + readEveryProfileCodes(false).size());
     PumpMessages(std::chrono::milliseconds(300));
     EXPECT_EQ(monitor->received(),

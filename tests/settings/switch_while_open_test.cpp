@@ -17,13 +17,12 @@
 #include "default_settings.h"
 #include "kb_control_codes.h"
 #include "key_codes.h"
-#include "keyboard_step_fixture.h"
 #include "layout_rects.h"
 #include "macro_layout.h"
 #include "main_window_layout.h"
-#include "profile_dialog_fixture.h"
 #include "shared_names.h"
 #include "single_key_layout.h"
+#include "switch_while_open_fixture.h"
 #include "test_registry.h"
 #include "xdotool_input.h"
 
@@ -32,120 +31,6 @@ namespace {
 
 using namespace profiledialog;
 using namespace std::chrono_literals;
-
-
-std::vector<std::uint8_t> Entry(const unsigned char *table, int position)
-{
-    return std::vector<std::uint8_t>(table + position * 4, table + position * 4 + 4);
-}
-std::vector<std::uint8_t> Entry(const tagQ9_PROFILEINFO &profile, int position)
-{
-    return SettingsProgramTest::CodeBytes(profile.keyTable[position]);
-}
-
-// The monitor's exit command, as its notification-area menu sends it.
-constexpr UINT kMonitorExitCommand = 0x6001;
-
-class SwitchWhileOpen : public KeyboardStepTest {
-protected:
-    void TearDown() override
-    {
-        // The program first: the monitor's going away would close it.
-        if (program && !program->wait(0ms)) {
-            if (window) ::PostMessageW(window, WM_CLOSE, 0, 0);
-            if (!program->wait(5s)) program->terminate();
-        }
-        if (monitorProcess) {
-            if (monitorWindow && ::IsWindow(monitorWindow))
-                ::PostMessageW(monitorWindow, WM_COMMAND, kMonitorExitCommand, 0);
-            if (!monitorProcess->wait(10s)) monitorProcess->terminate();
-            monitorProcess.reset();
-        }
-        KeyboardStepTest::TearDown();
-    }
-
-    // The keyboard and the registry value as given, then the real monitor and the
-    // program, settled.
-    void StartWith(const KBSIM_STATE &keyboardStart, const tagQ9_SETTINGINFO &stored)
-    {
-        setKeyboardState(keyboardStart);
-        const auto *bytes = reinterpret_cast<const BYTE *>(&stored);
-        WriteSettingsValue(std::vector<BYTE>(bytes, bytes + sizeof stored));
-        ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.1"), 0);
-        monitorProcess = std::make_unique<ChildProcess>(DistFolder() + L"Q9Mon.exe");
-        ASSERT_TRUE(monitorProcess->started()) << "cannot start the monitor, error " << monitorProcess->startError();
-        std::string why;
-        monitorWindow = WaitForAnsweringWindow(*monitorProcess, MONITOR_WINDOW_NAME, 10s, why);
-        ASSERT_NE(monitorWindow, nullptr) << "the monitor did not start: " << why;
-        ASSERT_TRUE(startProgram());
-        PumpMessages(500ms);
-        WaitForMainWindow();
-        ASSERT_EQ(storedSettings().curProfile, keyboardStart.active) << "the program's start did not read the keyboard";
-        clearLog();
-    }
-
-    // The profile key of `profile` pressed on the keyboard: the monitor tells the
-    // settings window, which reads it back.
-    void SwitchKeyboardTo(std::uint8_t profile)
-    {
-        WaitForMonitorQueue();
-        const std::size_t logged = requestLog().size();
-        ASSERT_TRUE(keyboard.inject(0x20F0u + profile));
-        const bool followed = PumpUntil([&] { return storedSettings().curProfile == profile; }, 8s);
-        if (!followed) {
-            const auto log = requestLog();
-            std::string since;
-            for (std::size_t i = logged; i < log.size(); ++i)
-                if (log[i].code != IOCTL_KB_GET_EVENT) since += std::to_string(log[i].code & 0xFFF) + (log[i].failed ? "! " : " ");
-            const KBSIM_STATE state = keyboardState();
-            ADD_FAILURE() << "the settings window did not follow the keyboard to profile " << int(profile)
-                          << "; keyboard active " << int(state.active) << ", event pending " << state.event
-                          << ", requests since: " << since;
-            return;
-        }
-        WaitForMainWindow();
-    }
-
-    // The monitor has handled every message posted to it so far. Its poll of the keyboard
-    // runs only while no posted message waits, so an event that means nothing to it is
-    // taken only after them. (A reload still waiting when a profile key is pressed would
-    // read the new profile as the one it knows, and the key would be told to nobody.)
-    void WaitForMonitorQueue()
-    {
-        constexpr std::uint32_t kEventOfNoKey = 0x20FF;
-        ASSERT_TRUE(keyboard.inject(kEventOfNoKey));
-        ASSERT_TRUE(PumpUntil([&] { return keyboardState().event == 0; }, 5s)) << "the monitor did not poll";
-    }
-
-    // The main window answers once the handler that runs in it has ended.
-    void WaitForMainWindow()
-    {
-        DWORD_PTR ignored = 0;
-        ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
-    }
-
-    // The keyboard is on `profile`, as the registry and the monitor have it: that
-    // profile's key, pressed first, tells the settings window nothing, and the key of
-    // another profile after it is followed by the settings window (one read-back).
-    void ExpectOnProfileAsTheMonitorKnows(std::uint8_t profile)
-    {
-        ASSERT_EQ(keyboardState().active, profile) << "the keyboard does not stay on the profile the user put it on";
-        ASSERT_EQ(storedSettings().curProfile, profile);
-        WaitForMonitorQueue();
-        clearLog();
-        ASSERT_TRUE(keyboard.inject(0x20F0u + profile));
-        ASSERT_TRUE(PumpUntil([&] { return keyboardState().event == 0; }, 5s)) << "the monitor did not poll";
-        const std::uint8_t other = profile % PROFILE_COUNT + 1;
-        SwitchKeyboardTo(other);
-        const auto codes = requestCodes();
-        EXPECT_EQ(std::count(codes.begin(), codes.end(), IOCTL_KB_GET_KEY_TABLE), 1)
-            << "the monitor did not know the keyboard is on profile " << int(profile);
-        SwitchKeyboardTo(profile);
-    }
-
-    std::unique_ptr<ChildProcess> monitorProcess;
-    HWND monitorWindow = nullptr;
-};
 
 enum class Edit { Name, Program, Switch, ImportIntoAnotherRow };
 
@@ -328,10 +213,10 @@ TEST_F(SwitchWhileOpen, ASingleKeyAssignmentLandsOnTheProfileItWasOpenedFor)
 
 // The keyboard switches to profile 3 while the reset-all question is open. A reset all
 // that the keyboard refuses at its second profile is put back to what the keyboard held,
-// the keyboard's profile 2 that the registry never recorded included; one it takes
-// leaves every profile at its defaults. Either way the keyboard stays on profile 3, the
-// one switched to.
-TEST_F(SwitchWhileOpen, AResetAllIsPutBackToTheProfileSwitchedToOrEndsOnDefaults)
+// the keyboard's profile 2 that the registry never recorded included, and the keyboard
+// goes back to profile 3, the one switched to; one it takes leaves every profile at its
+// defaults and profile 1 active.
+TEST_F(SwitchWhileOpen, AResetAllIsPutBackToTheProfileSwitchedToOrEndsOnDefaultsOnProfileOne)
 {
     KBSIM_STATE keyboardStart = keyboardState();
     keyboardStart.mode = KB_MODE_REQUIRED;
@@ -377,9 +262,9 @@ TEST_F(SwitchWhileOpen, AResetAllIsPutBackToTheProfileSwitchedToOrEndsOnDefaults
                 EXPECT_EQ(Name(after.profiles[p].profileName), L"") << "profile " << p + 1;
             }
         }
-        ExpectOnProfileAsTheMonitorKnows(3);
+        ExpectOnProfileAsTheMonitorKnows(refused ? 3 : 1);
         // The next round's question opens on profile 1.
-        SwitchKeyboardTo(1);
+        if (refused) SwitchKeyboardTo(1);
     }
 }
 
