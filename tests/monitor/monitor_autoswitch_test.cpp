@@ -50,11 +50,7 @@ TEST_P(MonitorAutoSwitchTest, FollowsTheForegroundProgram)
     registerSettingsWindow(standIn.window());
     clearLog();
 
-    testsupport::ChildProcess foreground(copyTestProgram(L"monitor_foreground_program.exe", c.foregroundFile));
-    ASSERT_TRUE(foreground.started());
-    HWND window = testsupport::WaitForProcessWindow(foreground.id(), L"MonitorTestForeground", 10s);
-    ASSERT_NE(window, nullptr) << "the program's window did not appear: " << foreground.state();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return ::GetForegroundWindow() == window; }, 5s));
+    ASSERT_NO_FATAL_FAILURE(bringProgramToFront(c.foregroundFile));
 
     if (c.firstTickMessages > 0) {
         ASSERT_TRUE(testsupport::PumpUntil([&] { return standIn.profileChanged >= c.firstTickMessages; }, 5s));
@@ -73,8 +69,6 @@ TEST_P(MonitorAutoSwitchTest, FollowsTheForegroundProgram)
     if (c.firstTickMessages == 0) {
         EXPECT_EQ(countRequests(IOCTL_KB_SELECT_PROFILE), 0u);
     }
-    ::PostMessageW(window, WM_CLOSE, 0, 0);
-    foreground.wait(5s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MonitorAutoSwitchTest, ::testing::ValuesIn(kCases), testsupport::CaseName<SwitchCase>);
@@ -94,13 +88,10 @@ TEST_F(MonitorProgramTest, TwoProfilesLinkedToTheProgramInFrontMakeOneSwitchToTh
     registerSettingsWindow(standIn.window());
     clearLog();
 
-    testsupport::ChildProcess foreground(copyTestProgram(L"monitor_foreground_program.exe", L"game.exe"));
-    ASSERT_TRUE(foreground.started());
-    HWND window = testsupport::WaitForProcessWindow(foreground.id(), L"MonitorTestForeground", 10s);
-    ASSERT_NE(window, nullptr) << "the program's window did not appear: " << foreground.state();
+    ASSERT_NO_FATAL_FAILURE(bringProgramToFront(L"game.exe"));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return standIn.profileChanged >= 1; }, 5s));
     testsupport::PumpMessages(3000ms);  // four more ticks with the program in front
-    ASSERT_EQ(::GetForegroundWindow(), window) << "the program left the foreground";
+    ASSERT_EQ(::GetForegroundWindow(), foregroundWindow) << "the program left the foreground";
 
     std::vector<std::vector<std::uint8_t>> selected, activated;
     for (const auto &r : requestLog()) {
@@ -112,8 +103,6 @@ TEST_F(MonitorProgramTest, TwoProfilesLinkedToTheProgramInFrontMakeOneSwitchToTh
     EXPECT_EQ(activated, once3);
     EXPECT_EQ(standIn.profileChanged, 1) << "the settings window reads back once";
     EXPECT_EQ(keyboardState().active, 3);
-    ::PostMessageW(window, WM_CLOSE, 0, 0);
-    foreground.wait(5s);
 }
 
 TEST_F(MonitorProgramTest, NoAutomaticSwitchWhileNoProfileIsCurrent)

@@ -65,6 +65,11 @@ void MonitorProgramTest::SetUp()
 
 void MonitorProgramTest::TearDown()
 {
+    if (foregroundProcess) {
+        if (foregroundWindow) ::PostMessageW(foregroundWindow, WM_CLOSE, 0, 0);
+        if (!foregroundProcess->wait(5s)) foregroundProcess->terminate();
+        foregroundProcess.reset();
+    }
     if (settingsProcess && !settingsProcess->wait(0ms)) {
         if (settingsWindow) ::PostMessageW(settingsWindow, WM_CLOSE, 0, 0);
         if (!settingsProcess->wait(5s)) settingsProcess->terminate();
@@ -108,7 +113,7 @@ void MonitorProgramTest::stopMonitor()
     monitorWindow = nullptr;
 }
 
-void MonitorProgramTest::startMonitorWithLinkedProfile()
+void MonitorProgramTest::storeLinkedProfile()
 {
     auto settings = emptySettings();
     settings->curProfile = 1;
@@ -116,9 +121,25 @@ void MonitorProgramTest::startMonitorWithLinkedProfile()
     settings->profiles[1].autoSwitch = 1;
     storeSettings(*settings);
     ASSERT_TRUE(keyboard.setActive(1));
+}
+
+void MonitorProgramTest::startMonitorWithLinkedProfile()
+{
+    storeLinkedProfile();
     startMonitor();
     registerSettingsWindow(standIn.window());
     clearLog();
+}
+
+void MonitorProgramTest::bringProgramToFront(const std::wstring &fileName)
+{
+    foregroundProcess = std::make_unique<testsupport::ChildProcess>(
+        copyTestProgram(L"monitor_foreground_program.exe", fileName));
+    ASSERT_TRUE(foregroundProcess->started()) << "cannot start the foreground program";
+    foregroundWindow = testsupport::WaitForProcessWindow(foregroundProcess->id(), L"MonitorTestForeground", 10s);
+    ASSERT_NE(foregroundWindow, nullptr) << "the program's window did not appear: " << foregroundProcess->state();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return ::GetForegroundWindow() == foregroundWindow; }, 5s))
+        << "the program's window did not come to the front";
 }
 
 void MonitorProgramTest::expectSettingsWindowClosedAndUnregistered()

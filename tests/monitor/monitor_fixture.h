@@ -50,9 +50,14 @@ protected:
     void startSettingsProgram();
     // Visible dialog-class windows of the settings program: its main window and any box.
     std::vector<HWND> settingsProgramDialogs();
-    // Profile 2 linked to game.exe with automatic switching, the keyboard on profile 1,
-    // the monitor running with the stand-in registered, and the log cleared.
+    // Profile 2 linked to game.exe with automatic switching, the registry and the
+    // keyboard on profile 1.
+    void storeLinkedProfile();
+    // The same, the monitor running with the stand-in registered, and the log cleared.
     void startMonitorWithLinkedProfile();
+    // Starts a copy of the foreground test program named `fileName` and waits until its
+    // window is in front; it is closed at the end of the test.
+    void bringProgramToFront(const std::wstring &fileName);
     // Exit as the menu does it, and wait for the process to end.
     void stopMonitor();
     bool monitorEnded(std::chrono::milliseconds timeout);
@@ -83,6 +88,8 @@ protected:
     HWND monitorWindow = nullptr;
     std::unique_ptr<testsupport::ChildProcess> settingsProcess;
     HWND settingsWindow = nullptr;
+    std::unique_ptr<testsupport::ChildProcess> foregroundProcess;
+    HWND foregroundWindow = nullptr;
     SettingsStandIn standIn;
 
 private:

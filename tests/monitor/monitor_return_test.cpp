@@ -118,19 +118,12 @@ TEST_F(MonitorReturnTest, AnAutomaticSwitchWantedWhileTheKeyboardIsAwayIsMadeOnI
     startMonitor();
     registerSettingsWindow(standIn.window());
 
-    std::unique_ptr<testsupport::ChildProcess> foreground;
-    HWND window = nullptr;
     pullAndReturn([&] {
-        foreground = std::make_unique<testsupport::ChildProcess>(
-            copyTestProgram(L"monitor_foreground_program.exe", L"game.exe"));
-        ASSERT_TRUE(foreground->started());
-        window = testsupport::WaitForProcessWindow(foreground->id(), L"MonitorTestForeground", 10s);
-        ASSERT_NE(window, nullptr) << "the program's window did not appear: " << foreground->state();
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return ::GetForegroundWindow() == window; }, 5s));
+        ASSERT_NO_FATAL_FAILURE(bringProgramToFront(L"game.exe"));
         testsupport::PumpMessages(1600ms);  // two ticks with the linked program in front
         EXPECT_EQ(standIn.profileChanged, 0) << "told of a switch that could not be sent";
     });
-    ASSERT_NE(window, nullptr);
+    ASSERT_NE(foregroundWindow, nullptr);
 
     EXPECT_TRUE(testsupport::PumpUntil([&] { return keyboardState().active == 2; }, 5s))
         << "the keyboard stayed on profile " << int(keyboardState().active) << " with the linked program in front";
@@ -143,8 +136,6 @@ TEST_F(MonitorReturnTest, AnAutomaticSwitchWantedWhileTheKeyboardIsAwayIsMadeOnI
 
     injectEvent(KBEVENT_MACROKEY_FIRST);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return second.runs() == 1; }, 5s)) << "profile 2's G1 did not act";
-    ::PostMessageW(window, WM_CLOSE, 0, 0);
-    foreground->wait(5s);
 }
 
 TEST_F(MonitorReturnTest, APressReadBeforeThePullIsForgottenOnTheReturn)

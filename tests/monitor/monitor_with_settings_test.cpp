@@ -1,8 +1,9 @@
 // The real monitor and the real settings program side by side: the settings program's
-// registration and reload at its start, a profile switch made on the keyboard, a
-// monitor started again while the settings program runs, and a keyboard unplugged and
-// plugged in again.
+// registration and reload at its start, a profile switch made on the keyboard, an
+// automatic switch the keyboard refuses, a monitor started again while the settings
+// program runs, and a keyboard unplugged and plugged in again.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -225,6 +226,84 @@ TEST_F(MonitorWithSettingsTest, AHeldProfileKeyIsReadBackOncePerPress)
         settingsWindow = nullptr;
     }
 }
+
+// The program linked to profile 2 comes to the front while the keyboard refuses one
+// request of the monitor's switch; the keyboard is back in its start mode, so that the
+// switch sets the mode as well. Only a refused activation leaves the keyboard on
+// profile 1: the monitor tries again at every tick and, the keyboard's answer showing
+// no switch, tells the settings window nothing, so that nothing reads the keyboard
+// back. Each other refusal leaves the keyboard on profile 2 (a refused answer is read
+// at the next tick), which is told once and read back once.
+struct RefusedSwitchCase {
+    const char *what;
+    std::uint32_t refused;      // 0: nothing refused
+    std::uint32_t refusals;     // that many of its requests in a row
+    std::uint8_t finalProfile;  // the keyboard's active profile and the registry's afterwards
+    std::size_t readBacks;      // by the settings program, over every tick
+};
+void PrintTo(const RefusedSwitchCase &c, std::ostream *os) { *os << c.what; }
+
+// The settings program's read-back makes each of the switch's requests but the
+// activation: a refusal of any other falls on the switch's one request of its kind, and
+// the read-back finds the keyboard answering.
+constexpr std::uint32_t kEveryActivation = 1000;
+
+const RefusedSwitchCase kRefusedSwitchCases[] = {
+    {"switch taken", 0, 0, 2, 1},
+    {"mode read refused", IOCTL_KB_GET_MODE, 1, 2, 1},
+    {"mode set refused", IOCTL_KB_SET_MODE, 1, 2, 1},
+    {"selection refused", IOCTL_KB_SELECT_PROFILE, 1, 2, 1},
+    {"activation refused at every tick", IOCTL_KB_ACTIVATE_PROFILE, kEveryActivation, 1, 0},
+    {"active profile read refused", IOCTL_KB_GET_ACTIVE_PROFILE, 1, 2, 1},
+};
+
+class RefusedAutomaticSwitch : public MonitorWithSettingsTest,
+                               public ::testing::WithParamInterface<RefusedSwitchCase> {};
+
+TEST_P(RefusedAutomaticSwitch, TheSettingsWindowIsToldOnlyOfASwitchTheKeyboardMade)
+{
+    const RefusedSwitchCase &c = GetParam();
+    storeLinkedProfile();
+    startBothSettled();
+    ASSERT_EQ(storedSettings().profiles[1].autoSwitch, 1) << "the settings program's start dropped the link";
+    ASSERT_EQ(storedCurrentProfile(), 1);
+    KBSIM_STATE firstMode = keyboardState();
+    firstMode.mode = 0;
+    setKeyboardState(firstMode);
+    clearLog();
+    if (c.refused != 0) {
+        ASSERT_TRUE(keyboard.failRequest(c.refused, 1, c.refusals));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(bringProgramToFront(L"game.exe"));
+    // Only the monitor activates profiles.
+    const auto activations = [&] { return countRequests(IOCTL_KB_ACTIVATE_PROFILE); };
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return activations() > 0; }, 10s)) << "the monitor made no switch";
+    if (c.readBacks > 0) {
+        EXPECT_TRUE(testsupport::PumpUntil(
+            [&] { return countRequests(IOCTL_KB_GET_KEY_TABLE) > 0 && storedCurrentProfile() == c.finalProfile; }, 10s))
+            << "the settings program did not read the switch back";
+    } else {
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return activations() >= 4; }, 15s))
+            << "the monitor gave up the switch after " << activations() << " tries";
+    }
+    testsupport::PumpMessages(2300ms);  // three more ticks with the program in front
+    ASSERT_EQ(::GetForegroundWindow(), foregroundWindow) << "the program left the foreground";
+
+    // The monitor reads neither key tables nor macro areas: these are the settings program's.
+    EXPECT_EQ(countRequests(IOCTL_KB_GET_KEY_TABLE), c.readBacks);
+    EXPECT_EQ(countRequests(IOCTL_KB_GET_MACRO_DATA), c.readBacks);
+    EXPECT_EQ(keyboardState().active, c.finalProfile);
+    EXPECT_EQ(storedCurrentProfile(), c.finalProfile);
+    if (c.refused != 0) {
+        const auto log = requestLog();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const auto &r) { return r.code == c.refused && r.failed; }))
+            << "the refused request was never made";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedAutomaticSwitch, ::testing::ValuesIn(kRefusedSwitchCases),
+                         testsupport::CaseName<RefusedSwitchCase>);
 
 TEST_F(MonitorWithSettingsTest, MonitorStartedAgainRelaysKeyboardSwitchesToTheRunningSettingsProgram)
 {
