@@ -47,13 +47,6 @@ LRESULT CALLBACK SettingsStandIn::Proc(HWND window, UINT message, WPARAM wParam,
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-int MarkProgram::runs() const
-{
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW((path + L".mark").c_str(), GetFileExInfoStandard, &data)) return 0;
-    return static_cast<int>(data.nFileSizeLow);
-}
-
 void MonitorProgramTest::SetUp()
 {
     KeyboardTest::SetUp();

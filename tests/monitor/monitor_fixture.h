@@ -8,6 +8,7 @@
 #include <vector>
 #include "host_command.h"
 #include "keyboard_fixture.h"
+#include "mark_program.h"
 #include "q9_records.h"
 #include "test_process.h"
 
@@ -32,11 +33,7 @@ private:
     HWND window_ = nullptr;
 };
 
-// A copy of a test program under a name of the test's choosing; counts its runs.
-struct MarkProgram {
-    std::wstring path;
-    int runs() const;
-};
+using testsupport::MarkProgram;
 
 class MonitorProgramTest : public testsupport::KeyboardTest {
 protected:

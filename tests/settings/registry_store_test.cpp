@@ -179,6 +179,36 @@ TEST_F(RegistryStore, AValueThatCannotBeReadIsNeverStoredOverAndIsTold)
     EXPECT_FALSE(closeMainWindowMessage(1s).has_value());
 }
 
+// A value that could not be read at the start and can be by the first change, with no
+// read of the keyboard in between: the change reads it first, so it is written to the
+// keyboard and stored beside the records the value holds, and no box tells a failure.
+TEST_F(RegistryStore, AValueReadableAgainByTheFirstChangeIsReadAndTheChangeStored)
+{
+    StartDenied(DeniedOnSettingsKey::ReadingValues);
+    const std::optional<std::wstring> atStart = closeMainWindowMessage(8s);
+    ASSERT_TRUE(atStart.has_value()) << "the unreadable value was not told";
+    EXPECT_EQ(*atStart, std::wstring(fixture::kRegistryUnreadable.text));
+    ASSERT_TRUE(denial->lift());
+
+    clearLog();
+    AssignBToF5();
+    DWORD_PTR ignored = 0;
+    ASSERT_TRUE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored));
+    const std::optional<std::wstring> told = closeMainWindowMessage(1s);
+    EXPECT_FALSE(told.has_value()) << "told: " << Utf8(told.value_or(L""));
+    // The single-key dialog opened on what the start read: the write is the first request.
+    EXPECT_EQ(requestCodes(), writeAndReadBackCodes()) << "not one write and its read-back";
+
+    const KBSIM_STATE keyboardAfter = keyboardState();
+    EXPECT_EQ(Bytes(&keyboardAfter.profiles[0].keyTable[kF5 * 4], 4), kSendsB)
+        << "the change did not stay on the keyboard";
+    const tagQ9_SETTINGINFO now = storedSettings();
+    ExpectKeyboardMatchesRegistry(keyboardAfter, now);
+    EXPECT_EQ(Bytes(&now.profiles[0].keyTable[kF5], 4), kSendsB) << "the change was not stored";
+    EXPECT_EQ(Bytes(&now.profiles[2].keyTable[kKeyA], 4), kSendsB) << "profile 3's A as the keyboard holds it";
+    ExpectRecordsKept(now);
+}
+
 // A text value of exactly the block's size, with no terminating zero, is not the block:
 // nothing of it is taken, and the program stores its own block in its place.
 TEST_F(RegistryStore, ATextValueOfTheBlocksSizeIsNotTaken)

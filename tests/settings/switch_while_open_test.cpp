@@ -439,3 +439,212 @@ TEST_F(SwitchWhileOpen, ARowClickedStaysTheOneActivated)
 
 }  // namespace
 }  // namespace testsupport
+
+// The macro-key dialog's change refused by the keyboard, and its put-back too, with the
+// real monitor beside the program: what the read-back settles on is what the monitor plays.
+#include "case_name.h"
+#include "mark_program.h"
+#include "message_box_texts.h"
+
+namespace testsupport {
+namespace {
+
+// A request as the keyboard logged it: the profile named by a select or an activation (0
+// for the others), and whether it was refused.
+struct Request {
+    std::uint32_t code;
+    std::uint8_t profile;
+    bool refused;
+    bool operator==(const Request &other) const
+    {
+        return code == other.code && profile == other.profile && refused == other.refused;
+    }
+};
+void PrintTo(const Request &r, std::ostream *os)
+{
+    *os << std::hex << (r.code & 0xFFF) << std::dec;
+    if (r.profile) *os << "(" << int(r.profile) << ")";
+    if (r.refused) *os << " refused";
+}
+
+constexpr bool kRefused = true;
+Request Plain(std::uint32_t code) { return {code, 0, false}; }
+Request Select(std::uint8_t profile, bool refused = false) { return {IOCTL_KB_SELECT_PROFILE, profile, refused}; }
+Request Activate(std::uint8_t profile, bool refused = false) { return {IOCTL_KB_ACTIVATE_PROFILE, profile, refused}; }
+Request ModeRead(bool refused = false) { return {IOCTL_KB_GET_MODE, 0, refused}; }
+
+// The program's requests in the log, without the monitor's polls.
+std::vector<Request> LoggedRequests(const std::vector<kbsim::LoggedRequest> &log)
+{
+    std::vector<Request> requests;
+    for (const kbsim::LoggedRequest &r : log) {
+        if (r.code == IOCTL_KB_GET_EVENT) continue;
+        const bool namesProfile = r.code == IOCTL_KB_SELECT_PROFILE || r.code == IOCTL_KB_ACTIVATE_PROFILE;
+        requests.push_back({r.code, namesProfile && !r.input.empty() ? r.input[0] : std::uint8_t(0), r.failed != 0});
+    }
+    return requests;
+}
+
+// The write of G1's program to profile 1, the profile the dialog was opened for, made
+// active for it, up to the activation of profile 3 that the change ends on.
+const std::vector<Request> kWriteOfProfile1 = {
+    ModeRead(), Select(1), Activate(1), Plain(IOCTL_KB_SET_MACRO_DATA), Plain(IOCTL_KB_SET_KEY_TABLE)};
+
+struct PutBackRefusal {
+    const char *what;
+    // Refused: the requests with this code from its second one of the change on (the first
+    // is the write's own to profile 1; the second, the activation of profile 3).
+    std::uint32_t code, count;
+    // The requests from the activation of profile 3 on: the rest of the write, the
+    // put-back, and the read-back of profile 1.
+    std::vector<Request> afterWrite;
+    std::uint8_t endsOn;  // the keyboard's active profile afterwards
+    bool holdsWritten;    // profile 1 holds the written G1, not the old one
+};
+void PrintTo(const PutBackRefusal &c, std::ostream *os) { *os << c.what; }
+
+// The real monitor polls the keyboard every 10 ms: a refusal that counted every request
+// would fall on its polls as often as on the program's, so each run counts one code. The
+// put-back's data transfers cannot be refused along with the activation of profile 3
+// (their codes are not in it); the put-back's select of profile 1 is, and then they are
+// not sent, which leaves profile 1 holding the written data.
+const PutBackRefusal kPutBackRefusals[] = {
+    {"the put-back's select of profile 1", IOCTL_KB_SELECT_PROFILE, 2,
+     {ModeRead(), Select(3, kRefused),                                     // the end activation
+      Select(1, kRefused), ModeRead(), Select(3), Activate(3),            // the put-back
+      ModeRead(), Plain(IOCTL_KB_GET_ACTIVE_PROFILE), Select(1), Plain(IOCTL_KB_GET_MACRO_DATA),
+      Plain(IOCTL_KB_GET_KEY_TABLE), Select(3)},
+     3, true},
+    {"the put-back's selects of profile 1 and profile 3", IOCTL_KB_SELECT_PROFILE, 3,
+     {ModeRead(), Select(3, kRefused),
+      Select(1, kRefused), ModeRead(), Select(3, kRefused),
+      ModeRead(), Plain(IOCTL_KB_GET_ACTIVE_PROFILE), Select(1), ModeRead(), Plain(IOCTL_KB_GET_MACRO_DATA),
+      Plain(IOCTL_KB_GET_KEY_TABLE)},
+     1, true},
+    // The put-back's data go through: profile 1 holds the old G1 again.
+    {"the put-back's mode read", IOCTL_KB_GET_MODE, 2,
+     {ModeRead(kRefused),
+      Select(1), Plain(IOCTL_KB_SET_MACRO_DATA), Plain(IOCTL_KB_SET_KEY_TABLE), ModeRead(kRefused),
+      ModeRead(), Plain(IOCTL_KB_GET_ACTIVE_PROFILE), Select(1), ModeRead(), Plain(IOCTL_KB_GET_MACRO_DATA),
+      Plain(IOCTL_KB_GET_KEY_TABLE)},
+     1, false},
+    {"the put-back's activation of profile 3", IOCTL_KB_ACTIVATE_PROFILE, 2,
+     {ModeRead(), Select(3), Activate(3, kRefused),
+      Select(1), Plain(IOCTL_KB_SET_MACRO_DATA), Plain(IOCTL_KB_SET_KEY_TABLE), ModeRead(), Select(3),
+      Activate(3, kRefused),
+      ModeRead(), Plain(IOCTL_KB_GET_ACTIVE_PROFILE), Select(1), ModeRead(), Plain(IOCTL_KB_GET_MACRO_DATA),
+      Plain(IOCTL_KB_GET_KEY_TABLE)},
+     1, false},
+};
+
+class MacroKeyPutBackRefused : public SwitchWhileOpen, public ::testing::WithParamInterface<PutBackRefusal> {
+protected:
+    // G`slot + 1` pressed on the keyboard, and taken by the monitor's poll.
+    void PressMacroKey(int slot)
+    {
+        ASSERT_TRUE(keyboard.inject(KBEVENT_MACROKEY_FIRST + slot));
+        ASSERT_TRUE(PumpUntil([&] { return keyboardState().event == 0; }, 5s)) << "the monitor did not poll";
+    }
+};
+
+// G1 of profile 1 holds its default entry and G1 of profile 3 runs a program; G2 of each
+// runs a program that tells which profile the monitor plays. The macro-key dialog opens
+// on G1 with profile 1 active, the keyboard switches to profile 3, and the user gives G1
+// a program. The keyboard refuses part of the write and of its put-back, and takes the
+// read-back of profile 1: G1's record is the one whose data the keyboard holds, in the
+// registry and in the monitor alike, on the profile the keyboard is left on (a monitor
+// not told would stay on profile 3 with the records it had). The box that tells the
+// outcome waits for the user; the keyboard is used meanwhile, so the monitor plays the
+// settled records already.
+TEST_P(MacroKeyPutBackRefused, TheMonitorPlaysWhatTheReadBackSettled)
+{
+    const PutBackRefusal &c = GetParam();
+    const int g1 = fixture::kMacroKeyPositions[0];
+    const std::wstring folder = TestWorkFolder(L"g1 programs");
+    const MarkProgram chosen{folder + L"chosen.exe"}, third{folder + L"g1 of 3.exe"};
+    const MarkProgram secondOf1{folder + L"g2 of 1.exe"}, secondOf3{folder + L"g2 of 3.exe"};
+    for (const MarkProgram *program : {&chosen, &third, &secondOf1, &secondOf3}) {
+        ASSERT_TRUE(PlaceMarkProgram(program->path)) << "error " << ::GetLastError();
+    }
+    const auto runsProgram = [](tagQ9_KEYFUNCINFO &key, const MarkProgram &program) {
+        key.funcMode = MACROKEY_MODE_RUNPROGRAM;
+        CopyTextField(key.programPath, program.path);
+    };
+    KBSIM_STATE keyboardStart = keyboardState();
+    keyboardStart.mode = KB_MODE_REQUIRED;
+    tagQ9_SETTINGINFO stored{};
+    MakeDefaultSettingsBlock(stored);
+    runsProgram(stored.profiles[2].keyFuncs[0], third);
+    runsProgram(stored.profiles[0].keyFuncs[1], secondOf1);
+    runsProgram(stored.profiles[2].keyFuncs[1], secondOf3);
+    StartWith(keyboardStart, stored);
+
+    dialog = clickForDialog(skintest::ToCRect(FixedButtonLayout[FIXED_G1].rect).CenterPoint());
+    ASSERT_NE(dialog, nullptr);
+    SwitchKeyboardTo(3);
+    ChooseFile(skintest::ToCRect(MacroButtonLayout[MACRO_BTN_PROGRAM]).CenterPoint(), chosen.path);
+    if (HasFatalFailure()) return;
+    WaitForMonitorQueue();
+    clearLog();
+    ASSERT_TRUE(keyboard.failRequest(c.code, 2, c.count));
+    const CPoint ok = skintest::ToCRect(MacroButtonLayout[MACRO_BTN_OK]).CenterPoint();
+    ASSERT_TRUE(ClickWindow(dialog, ok.x, ok.y));
+    WaitClosed();
+    HWND box = waitForMessageBox(window, 8s);
+    ASSERT_NE(box, nullptr) << "the refusal was not told";
+
+    std::vector<Request> expected = kWriteOfProfile1;
+    expected.insert(expected.end(), c.afterWrite.begin(), c.afterWrite.end());
+    std::vector<Request> logged = LoggedRequests(requestLog());
+    // What follows is the monitor's.
+    if (logged.size() > expected.size()) logged.resize(expected.size());
+    ASSERT_EQ(logged, expected) << "the refusal fell on other requests";
+
+    // G1, then G2: once G2's program has run, the monitor has handled G1 too.
+    PressMacroKey(0);
+    PressMacroKey(1);
+    const MarkProgram &played = c.endsOn == 1 ? secondOf1 : secondOf3;
+    const MarkProgram &notPlayed = c.endsOn == 1 ? secondOf3 : secondOf1;
+    EXPECT_TRUE(PumpUntil([&] { return played.runs() == 1; }, 5s))
+        << "the monitor does not play profile " << int(c.endsOn) << ", the one the keyboard is on";
+    const MarkProgram *g1Program = c.endsOn == 3 ? &third : c.holdsWritten ? &chosen : nullptr;
+    if (g1Program) {
+        EXPECT_TRUE(PumpUntil([&] { return g1Program->runs() == 1; }, 5s))
+            << "G1 did not run " << Utf8(g1Program->path);
+    }
+    PumpMessages(300ms);
+    EXPECT_EQ(notPlayed.runs(), 0);
+    for (const MarkProgram *other : {&chosen, &third})
+        if (other != g1Program) {
+            EXPECT_EQ(other->runs(), 0) << "G1 ran " << Utf8(other->path);
+        }
+    EXPECT_EQ(messageBoxText(box), std::wstring(fixture::kKeyboardPartial.text));
+    ASSERT_TRUE(CloseBoxWithReturn(box)) << KeyboardFocusReport(box);
+    WaitForMainWindow();
+    EXPECT_FALSE(closeMainWindowMessage(300ms).has_value()) << "a second box";
+
+    const KBSIM_STATE keyboardAfter = keyboardState();
+    const tagQ9_SETTINGINFO after = storedSettings();
+    ExpectKeyboardMatchesRegistry(keyboardAfter, after);
+    EXPECT_EQ(keyboardAfter.active, c.endsOn);
+    const auto defaults = fixture::DefaultKeyTableBytes();
+    const std::vector<std::uint8_t> runEntry{0x0E, 0x00, 0x00, 0x01};
+    EXPECT_EQ(Entry(keyboardAfter.profiles[0].keyTable, g1), c.holdsWritten ? runEntry : Entry(defaults.data(), g1))
+        << "profile 1's G1 on the keyboard";
+    const tagQ9_KEYFUNCINFO &settled = after.profiles[0].keyFuncs[0];
+    if (c.holdsWritten) {
+        EXPECT_EQ(settled.funcMode, MACROKEY_MODE_RUNPROGRAM);
+        EXPECT_EQ(_wcsicmp(Name(settled.programPath).c_str(), chosen.path.c_str()), 0)
+            << Utf8(Name(settled.programPath));
+    } else {
+        EXPECT_EQ(settled.funcMode, MACROKEY_MODE_KEY);
+        EXPECT_EQ(Name(settled.programPath), L"");
+    }
+    EXPECT_EQ(after.profiles[2].keyFuncs[0].funcMode, MACROKEY_MODE_RUNPROGRAM) << "profile 3's G1";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPutBackStep, MacroKeyPutBackRefused, ::testing::ValuesIn(kPutBackRefusals),
+                         CaseName<PutBackRefusal>);
+
+}  // namespace
+}  // namespace testsupport
