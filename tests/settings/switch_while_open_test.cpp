@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "default_key_table.h"
 #include "default_settings.h"
 #include "kb_control_codes.h"
@@ -20,6 +21,8 @@
 #include "layout_rects.h"
 #include "macro_layout.h"
 #include "main_window_layout.h"
+#include "mark_program.h"
+#include "message_box_texts.h"
 #include "shared_names.h"
 #include "single_key_layout.h"
 #include "switch_while_open_fixture.h"
@@ -437,17 +440,8 @@ TEST_F(SwitchWhileOpen, ARowClickedStaysTheOneActivated)
     ExpectOnProfileAsTheMonitorKnows(2);
 }
 
-}  // namespace
-}  // namespace testsupport
-
-// The macro-key dialog's change refused by the keyboard, and its put-back too, with the
-// real monitor beside the program: what the read-back settles on is what the monitor plays.
-#include "case_name.h"
-#include "mark_program.h"
-#include "message_box_texts.h"
-
-namespace testsupport {
-namespace {
+// The macro-key dialog's change refused by the keyboard, and its put-back too: what the
+// read-back settles on is what the monitor plays.
 
 // A request as the keyboard logged it: the profile named by a select or an activation (0
 // for the others), and whether it was refused.
