@@ -15,16 +15,17 @@ bool RegisterWithMonitorIfRunning(HWND owner)
     return true;
 }
 
-void RegisterWithMonitor(HWND owner)
+bool RegisterWithMonitor(HWND owner)
 {
-    if (RegisterWithMonitorIfRunning(owner)) return;
+    if (RegisterWithMonitorIfRunning(owner)) return true;
     static classlib::WithdrawableMessageBox missingMonitorBox;
-    if (missingMonitorBox.IsUp()) return;
+    if (missingMonitorBox.IsUp()) return false;
     const std::wstring text = GetMessageText(L"MAIN", L"WARNING");
     const std::wstring caption = classlib::ApplicationName();
     missingMonitorBox.Show(owner, text.c_str(), caption.c_str(), MB_OK);
     // The monitor may have been started while the box was up.
     if (!RegisterWithMonitorIfRunning(owner)) ::ExitProcess(0);
+    return false;
 }
 
 void PostReloadToMonitor()

@@ -12,8 +12,9 @@ bool RegisterWithMonitorIfRunning(HWND owner);
 // the MAIN/WARNING text is shown (captioned with the application's name, over the window
 // in front of `owner`); once the user has answered, the monitor is looked for again: the
 // program registers and goes on when it is there, and ends with exit code 0 when not.
-// Called again while that box is up, it leaves the answer to the box.
-void RegisterWithMonitor(HWND owner);
+// Called again while that box is up, it leaves the answer to the box. True when the
+// monitor was running, and nothing was asked.
+bool RegisterWithMonitor(HWND owner);
 
 // Posts WM_MON_RELOADSETTING to the monitor when its window exists and no window
 // named "TavroQ9MonProgressbar" does.

@@ -172,8 +172,7 @@ bool KeyboardProfiles::Apply(const Edit &edit)
     // block as they leave it, and a change that has begun is never cut short by the
     // missing-monitor exit.
     if (everyRead_ && !Changes(edit)) return false;
-    const bool monitorWasRunning = RegisterWithMonitorIfRunning(owner_);
-    if (!monitorWasRunning) RegisterWithMonitor(owner_);
+    const bool monitorWasRunning = RegisterWithMonitor(owner_);
     // A change is made on what the keyboard holds, never on a profile that is only
     // believed to be active, nor on a copy of one it was never read from. Without a
     // monitor no switch on the keyboard was told, and one that starts while the box is up
