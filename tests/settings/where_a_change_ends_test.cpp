@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -78,7 +80,11 @@ protected:
     // The box over the program that says the monitor is not running, once it shows.
     HWND MonitorMissingBox()
     {
-        HWND box = waitForMessageBox(nullptr, 8s);
+        // The dialog is of the box's class and owner: it goes first, as its OK ends it.
+        if (dialog) {
+            EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(dialog); }, 8s)) << "the dialog stays";
+        }
+        HWND box = waitForMessageBox(window, 8s);
         EXPECT_NE(box, nullptr) << "no box says the monitor is missing";
         if (box) {
             EXPECT_EQ(messageBoxText(box), fixture::kMonitorMissing.text);
@@ -89,6 +95,71 @@ protected:
     KBSIM_STATE keyboardStart{};
     tagQ9_SETTINGINFO stored{};
 };
+
+// A change confirmed while the monitor is away, and the monitor found only once the box is
+// answered: the keyboard's active profile is read first, and a read the keyboard refuses
+// (at the first attempt's request `refusedFrom`, and at its one retry) refuses the change:
+// the user is told the keyboard could not be read, nothing is written, and the keyboard
+// stays on profile 2, where the user put it.
+class ActiveProfileRefusedAtTheAnswer : public WhereAChangeEnds, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ActiveProfileRefusedAtTheAnswer, RefusesTheChangeAndWritesNothing)
+{
+    const int refusedFrom = GetParam();
+    StartOnGames();
+    SwitchToTwoWithNoMonitor();
+    AssignBToA();
+    HWND box = MonitorMissingBox();
+    ASSERT_NE(box, nullptr);
+    monitor = std::make_unique<MonitorStandIn>();
+    ASSERT_NE(monitor->hwnd(), nullptr);
+    clearLog();
+    // Nothing but this program talks to the keyboard: the refusals count its requests.
+    ASSERT_TRUE(keyboard.failRequest(0, static_cast<std::uint32_t>(refusedFrom), 2));
+    ASSERT_TRUE(CloseBoxWithReturn(box));
+
+    const std::optional<std::wstring> told = closeMainWindowMessage(8s);
+    ASSERT_TRUE(told.has_value()) << "the refused read was not told";
+    EXPECT_EQ(*told, std::wstring(fixture::kKeyboardUnread.text));
+    WaitForMainWindow();
+    const std::vector<std::uint32_t> read = readBackCodes(false);
+    const std::vector<std::uint32_t> codes = requestCodes();
+    ASSERT_GE(codes.size(), static_cast<std::size_t>(refusedFrom + 1));
+    EXPECT_EQ(std::vector<std::uint32_t>(codes.begin(), codes.begin() + refusedFrom),
+              std::vector<std::uint32_t>(read.begin(), read.begin() + refusedFrom));
+    for (std::uint32_t code : codes)
+        EXPECT_TRUE(code != IOCTL_KB_SET_MODE && code != IOCTL_KB_ACTIVATE_PROFILE && code != IOCTL_KB_SET_MACRO_DATA &&
+                    code != IOCTL_KB_SET_KEY_TABLE)
+            << "request " << std::hex << code << " sent to a keyboard that could not be read";
+    const KBSIM_STATE keyboardAfter = keyboardState();
+    EXPECT_EQ(std::memcmp(keyboardAfter.profiles, keyboardStart.profiles, sizeof keyboardStart.profiles), 0);
+    EXPECT_EQ(keyboardAfter.active, 2);
+    const tagQ9_SETTINGINFO after = storedSettings();
+    EXPECT_EQ(std::memcmp(after.profiles, stored.profiles, sizeof stored.profiles), 0) << "the registry changed";
+    EXPECT_FALSE(program->wait(0ms).has_value()) << "the program ended";
+}
+
+// Each of the six requests of the read of the active profile (get mode, get active, select,
+// get mode, macro areas, key table).
+INSTANTIATE_TEST_SUITE_P(EveryRequest, ActiveProfileRefusedAtTheAnswer, ::testing::Range(1, 7),
+                         [](const auto &info) { return "Request" + std::to_string(info.param); });
+
+// An OK of the profile dialog with nothing changed writes nothing, so it does not look for
+// the monitor: no box, and the program runs on.
+TEST_F(WhereAChangeEnds, AProfileDialogOkWithNothingChangedAsksForNoMonitor)
+{
+    StartOnGames();
+    SwitchToTwoWithNoMonitor();
+    Open();
+    clearLog();
+    ASSERT_TRUE(ClickWindow(dialog, kOk.x, kOk.y));
+    WaitClosed();
+    WaitForMainWindow();
+    EXPECT_EQ(waitForMessageBox(window, 1500ms), nullptr) << "a box asks for the monitor";
+    EXPECT_FALSE(program->wait(0ms).has_value()) << "the program ended";
+    EXPECT_TRUE(requestCodes().empty());
+    EXPECT_EQ(keyboardState().active, 2);
+}
 
 // Profiles 2 and 3 have key A changed and profile 3 is active. Reset all writes profiles
 // 3, 2 and 1, which leaves profile 1 active: on the keyboard, in the registry, on the
@@ -103,13 +174,19 @@ TEST_F(WhereAChangeEnds, AResetAllEndsOnProfileOneEverywhere)
     std::memcpy(&stored.profiles[1].keyTable[kKeyA], kSendsB.data(), 4);
     std::memcpy(&stored.profiles[2].keyTable[kKeyA], kSendsC.data(), 4);
     StartWith(keyboardStart, stored);
-    // The profile line as it reads on profile 1, then on profile 3, switched to.
+    // The profile line as it reads on profile 1, then on profile 3, switched to, each once
+    // its number is drawn over the plain picture.
+    const Picture plain(skintest::SkinsFolder() + L"bk_n.png");
+    ASSERT_TRUE(plain.loaded());
+    const auto numberDrawn = [&](const Picture &s) {
+        return skintest::DifferingPixels(s, 0, 0, plain, ProfileNumberText()) > 0;
+    };
     ASSERT_EQ(RunXdotool(L"mousemove 20 60 sleep 0.2"), 0);
-    const auto onProfile1 = MainWindowDrawn(L"reset_all_on_profile_1");
-    ASSERT_TRUE(onProfile1->loaded());
+    const auto onProfile1 = skintest::ScreenshotShowing(L"reset_all_on_profile_1", numberDrawn);
+    ASSERT_TRUE(numberDrawn(*onProfile1)) << "the profile line shows no number";
     SwitchKeyboardTo(3);
     const auto onProfile3 = skintest::ScreenshotShowing(L"reset_all_on_profile_3", [&](const Picture &s) {
-        return skintest::DifferingPixels(s, 0, 0, *onProfile1, ProfileNumberText()) > 0;
+        return numberDrawn(s) && skintest::DifferingPixels(s, 0, 0, *onProfile1, ProfileNumberText()) > 0;
     });
     ASSERT_GT(skintest::DifferingPixels(*onProfile3, 0, 0, *onProfile1, ProfileNumberText()), 0)
         << "the profile line does not show the switch";
@@ -258,7 +335,6 @@ TEST_P(ConfirmedWhileTheMonitorIsAway, IsMadeFromWhatTheKeyboardHoldsOnceTheBoxI
     ASSERT_TRUE(PumpUntil([&] { return storedSettings().curProfile == 2; }, 8s))
         << "the program did not read the keyboard back when the monitor started";
     ASSERT_TRUE(CloseBoxWithReturn(box));
-    if (::IsWindow(dialog)) WaitClosed();
     WaitForMainWindow();
 
     const KBSIM_STATE keyboardAfter = keyboardState();
@@ -285,9 +361,16 @@ TEST_F(WhereAChangeEnds, AMonitorFoundOnlyAtTheAnswerLeavesTheKeyboardWhereTheUs
 
     monitor = std::make_unique<MonitorStandIn>();
     ASSERT_NE(monitor->hwnd(), nullptr);
+    clearLog();
     ASSERT_TRUE(CloseBoxWithReturn(box));
     WaitForMainWindow();
 
+    // The active profile is read before anything is written.
+    std::vector<std::uint32_t> expected = readBackCodes(false);
+    for (std::uint32_t code : writeCodes()) expected.push_back(code);
+    const std::vector<std::uint32_t> codes = requestCodes();
+    EXPECT_EQ(std::vector<std::uint32_t>(codes.begin(), codes.begin() + std::min(codes.size(), expected.size())),
+              expected);
     const KBSIM_STATE keyboardAfter = keyboardState();
     const tagQ9_SETTINGINFO after = storedSettings();
     ExpectKeyboardMatchesRegistry(keyboardAfter, after);
